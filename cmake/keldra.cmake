@@ -1,0 +1,63 @@
+# Project-wide compile settings and the helpers that define our targets.
+
+# Sources are UTF-8; narrow string literals become GBK (code page 936) bytes,
+# which is what the program's texts are at run time.
+set(KELDRA_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK -Wall -Wextra -Wno-unused-parameter)
+if(KELDRA_NATIVE)
+  set(KELDRA_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()
+
+function(keldra_defaults target)
+  target_compile_options(${target} PRIVATE ${KELDRA_CXX_FLAGS} ${KELDRA_SANITIZE})
+  target_link_options(${target} PRIVATE ${KELDRA_SANITIZE})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(WIN32)
+    target_compile_definitions(${target} PRIVATE
+      UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  endif()
+endfunction()
+
+# keldra_library(name [LOGIC] SOURCES ... LIBS ...)
+# A LOGIC library makes no Win32 call and is also built natively. With no
+# sources yet it is an interface library, so a component can be declared
+# before its first file exists.
+function(keldra_library name)
+  cmake_parse_arguments(A "LOGIC" "" "SOURCES;LIBS" ${ARGN})
+  if(KELDRA_NATIVE AND NOT A_LOGIC)
+    return()
+  endif()
+  if(NOT A_SOURCES)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  keldra_defaults(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# keldra_test(name [LOGIC] [DESKTOP] SOURCES ... LIBS ...)
+# One GoogleTest program; ctest lists each of its tests. DESKTOP tests share
+# the display, the keyboard and the mouse, so ctest runs them one at a time.
+function(keldra_test name)
+  cmake_parse_arguments(A "LOGIC;DESKTOP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(KELDRA_NATIVE AND NOT A_LOGIC)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  keldra_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  set(props LABELS "${name}" TIMEOUT ${A_TIMEOUT})
+  if(A_DESKTOP)
+    list(APPEND props RESOURCE_LOCK desktop)
+  endif()
+  if(KELDRA_RUN_TESTS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ${props})
+  endif()
+endfunction()

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs everything a fresh Debian 12 machine needs to build and test Keldra.
+# Safe to run again: apt skips what is there, the zlib source is fetched once.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  build-essential cmake ninja-build python3 dpkg-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  libz-mingw-w64-dev googletest libboost1.81-dev
+  wine wine64 xvfb xauth x11-utils xdotool imagemagick
+  fonts-wqy-microhei zip unzip
+)
+
+# minizip is compiled from Debian's own zlib source package, which needs a
+# deb-src entry for the archive this machine already uses.
+add_source_entry() {
+  if apt-get indextargets --format '$(TARGET_OF)' 2>/dev/null | grep -qx deb-src; then
+    return
+  fi
+  local f=/etc/apt/sources.list.d/keldra-deb-src.sources
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      | $SUDO tee "$f" >/dev/null
+  elif [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' \
+      | $SUDO tee /etc/apt/sources.list.d/keldra-deb-src.list >/dev/null
+  fi
+}
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+need_update=0
+[ ${#missing[@]} -gt 0 ] && need_update=1
+
+ZLIB_SRC_ROOT="${KELDRA_DEPS:-/opt/keldra-deps}/zlib"
+if ! ls -d "$ZLIB_SRC_ROOT"/zlib-*/contrib/minizip >/dev/null 2>&1; then
+  add_source_entry
+  need_update=1
+fi
+
+if [ $need_update -eq 1 ]; then
+  $SUDO apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! ls -d "$ZLIB_SRC_ROOT"/zlib-*/contrib/minizip >/dev/null 2>&1; then
+  $SUDO mkdir -p "$ZLIB_SRC_ROOT"
+  $SUDO chown "$(id -u):$(id -g)" "$ZLIB_SRC_ROOT"
+  # The mirror may not hold the source of every version it lists (security
+  # updates in particular): try the versions newest first.
+  fetched=0
+  for v in $(apt-cache showsrc zlib | sed -n 's/^Version: //p' | sort -u -r -V); do
+    if (cd "$ZLIB_SRC_ROOT" && apt-get source -qq "zlib=$v" >/dev/null 2>&1); then
+      fetched=1; break
+    fi
+  done
+  [ $fetched -eq 1 ] || { echo "setup: could not fetch Debian's zlib source" >&2; exit 1; }
+fi
+
+minizip=$(ls -d "$ZLIB_SRC_ROOT"/zlib-*/contrib/minizip | head -n 1)
+echo "setup: done (minizip source: $minizip)"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A Wine environment of a build folder's own: a prefix, an Xvfb display and a
+# persistent wineserver, so that test programs start in a fraction of a second.
+#
+#   scripts/wine-env.sh start BUILD_DIR   bring it up (idempotent)
+#   scripts/wine-env.sh stop BUILD_DIR    end the display and the server
+#   scripts/wine-env.sh exec BUILD_DIR CMD...   run CMD with the environment set
+#
+# With KELDRA_USE_DISPLAY=1 the caller's own $DISPLAY is used instead of Xvfb.
+set -euo pipefail
+
+cmd=${1:?usage: wine-env.sh start|stop|exec BUILD_DIR}
+build=$(cd "${2:?build folder}" && pwd)
+shift 2 || true
+dir="$build/wine-env"
+prefix="$dir/prefix"
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+common_env() {
+  export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64
+  export LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+init_prefix() {
+  [ -f "$prefix/system.reg" ] && [ -f "$dir/prefix.ready" ] && return
+  rm -rf "$prefix"; mkdir -p "$prefix"
+  common_env
+  DISPLAY= "$WINE" wineboot -i >/dev/null 2>&1 || true
+  # A virtual desktop: input from xdotool reaches Wine without focusing, the
+  # taskbar shows tray icons, and closing a window does not stall.
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  touch "$dir/prefix.ready"
+}
+
+start_display() {
+  if [ "${KELDRA_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+    echo "$DISPLAY" > "$dir/display"; rm -f "$dir/xvfb.pid"; return
+  fi
+  if [ -f "$dir/xvfb.pid" ] && kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then return; fi
+  local n
+  for n in $(seq 90 250); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    local pid=$!
+    for _ in $(seq 1 100); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        echo "$pid" > "$dir/xvfb.pid"; echo ":$n" > "$dir/display"; return
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  echo "wine-env: could not start Xvfb" >&2; exit 1
+}
+
+write_env() {
+  cat > "$dir/env.sh" <<ENV
+export WINEPREFIX='$prefix' WINEDEBUG=-all WINEARCH=win64
+export LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
+export DISPLAY='$(cat "$dir/display")'
+ENV
+}
+
+case "$cmd" in
+  start)
+    mkdir -p "$dir"
+    init_prefix
+    start_display
+    write_env
+    . "$dir/env.sh"
+    if ! "$WINESERVER" -p 2>/dev/null; then :; fi
+    # warm up: the first program in a fresh server starts the desktop.
+    "$WINE" cmd /c exit 0 >/dev/null 2>&1 || true
+    echo "wine-env: prefix $prefix, display $(cat "$dir/display")"
+    ;;
+  stop)
+    if [ -f "$dir/env.sh" ]; then . "$dir/env.sh"; "$WINESERVER" -k 2>/dev/null || true; fi
+    if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; rm -f "$dir/xvfb.pid"; fi
+    rm -f "$dir/env.sh"
+    ;;
+  exec)
+    . "$dir/env.sh"
+    exec "$@"
+    ;;
+  *) echo "usage: wine-env.sh start|stop|exec BUILD_DIR" >&2; exit 2;;
+esac
