@@ -17,21 +17,23 @@ prefix="$dir/prefix"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
+# Wine gets LC_ALL=zh_CN.UTF-8 (code page 936) through `w`, so this shell
+# need not have that locale.
 common_env() {
-  export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64
-  export LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 }
+w() { LC_ALL=zh_CN.UTF-8 "$WINE" "$@" 2>/dev/null; }
 
 init_prefix() {
   [ -f "$prefix/system.reg" ] && [ -f "$dir/prefix.ready" ] && return
   rm -rf "$prefix"; mkdir -p "$prefix"
   common_env
-  DISPLAY= "$WINE" wineboot -i >/dev/null 2>&1 || true
+  DISPLAY= w wineboot -i >/dev/null || true
   # A virtual desktop: input from xdotool reaches Wine without focusing, the
   # taskbar shows tray icons, and closing a window does not stall.
-  "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  w reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null
+  w reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null
+  w reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   touch "$dir/prefix.ready"
@@ -73,19 +75,19 @@ case "$cmd" in
     init_prefix
     start_display
     write_env
-    . "$dir/env.sh"
-    if ! "$WINESERVER" -p 2>/dev/null; then :; fi
-    # warm up: the first program in a fresh server starts the desktop.
-    "$WINE" cmd /c exit 0 >/dev/null 2>&1 || true
+    common_env
+    export DISPLAY="$(cat "$dir/display")"
+    "$WINESERVER" -p 2>/dev/null || true
+    w cmd /c exit 0 >/dev/null || true  # warm up the server
     echo "wine-env: prefix $prefix, display $(cat "$dir/display")"
     ;;
   stop)
-    if [ -f "$dir/env.sh" ]; then . "$dir/env.sh"; "$WINESERVER" -k 2>/dev/null || true; fi
+    if [ -d "$prefix" ]; then common_env; "$WINESERVER" -k 2>/dev/null || true; fi
     if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; rm -f "$dir/xvfb.pid"; fi
     rm -f "$dir/env.sh"
     ;;
   exec)
-    . "$dir/env.sh"
+    . "$dir/env.sh" 2>/dev/null
     exec "$@"
     ;;
   *) echo "usage: wine-env.sh start|stop|exec BUILD_DIR" >&2; exit 2;;

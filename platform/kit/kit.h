@@ -189,8 +189,8 @@ class Window {
   friend class Control;
 };
 
-// Makes the kit ready (common controls, picture decoding); once per process,
-// before the first window. The run time's InitRuntime calls it.
+// Makes the kit ready (common controls, picture decoding); once per process.
+// Creating the first window calls it; calling it again does nothing.
 void InitKit();
 
 // Creates a window and its controls from the layout, hidden. `onCreated`

@@ -15,7 +15,7 @@
 namespace rt {
 
 // Sets the run time up: the program's own folder becomes the current
-// directory; common controls and picture decoding are made ready.
+// directory. (The kit makes itself ready when the first window is created.)
 void InitRuntime();
 
 // --- start and end -------------------------------------------------------

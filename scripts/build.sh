@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Configures and builds Keldra: the 64-bit program and tests (build/x86_64),
+# the 32-bit compile check (build/i686) and, with --native, the platform-free
+# logic for the host with sanitizers (build/native).
+#   scripts/build.sh [--x64-only] [--native]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+x64_only=0; native=0
+for a in "$@"; do
+  case "$a" in
+    --x64-only) x64_only=1;;
+    --native) native=1;;
+    *) echo "usage: build.sh [--x64-only] [--native]" >&2; exit 2;;
+  esac
+done
+
+configure() {  # dir, extra args...
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+}
+
+configure build/x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/x86_64
+if [ $x64_only -eq 0 ]; then
+  configure build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build/i686
+fi
+if [ $native -eq 1 ]; then
+  configure build/native -DKELDRA_NATIVE=ON -DCMAKE_BUILD_TYPE=Debug
+  cmake --build build/native
+fi
