@@ -20,7 +20,8 @@ enum class BlobId : int {
   // The game's archive list: the default, then the variants of maps 1-5.
   ClientZipsDefault = 600,
   ClientZipsMap1 = 601,  // .. ClientZipsMap5 = 605
-  // About-page pictures (not among the program's 57 blocks; held by the layout).
+  // About-page pictures (not among the program's 57 blocks; held by the layout),
+  // PNG 96 x 100: 1 the avatar, 2 QQ, 3 微信, 4 支付宝.
   AboutPicture1 = 701,  // .. AboutPicture4 = 704
 };
 
