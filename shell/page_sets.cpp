@@ -1,0 +1,88 @@
+#include "shell/page_sets.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "input/hero_table.h"
+
+namespace {
+
+constexpr PageButton kPageButtons[] = {
+    {"辅助首页", "辅助首页", 38, MainWindowPage::HomePage},
+    {"界面美化", "界面美化", 120, MainWindowPage::HudSkinPage},
+    {"地图美化", "地图美化", 202, MainWindowPage::MapSkinPage},
+    {"英雄连招", "英雄连招", 284, MainWindowPage::HeroComboPage},
+    {"自定连招", "自定连招", 366, MainWindowPage::CustomComboPage},
+    {"版权介绍", "关于助手", 448, MainWindowPage::AboutPage},
+    {"退出辅助", "退出助手", 530, std::nullopt},
+};
+
+constexpr std::string_view kHomeControls[] = {"zuo1", "标签EX5", "标签EX6"};
+constexpr std::string_view kHudSkinControls[] = {
+    "列表框EX1", "图片框EX1", "替换", "还原", "标签EX4", "编辑框EX1", "按钮EX1",
+};
+constexpr std::string_view kMapSkinControls[] = {
+    "列表框EX3", "图片框EX2", "修改", "恢复", "标签EX4", "编辑框EX1", "按钮EX1",
+};
+constexpr std::string_view kHeroComboControls[] = {"列表框EX2", "zuo2"};
+constexpr std::string_view kCustomComboControls[] = {
+    "编辑框_脚本编辑区", "按键", "编辑框EX2", "编辑框EX3", "编辑框EX4", "编辑框EX5",
+    "标签EX54", "标签EX55", "标签EX56", "标签EX57", "标签EX58",
+    "标签EX59", "标签EX60", "标签EX61", "标签EX62", "标签EX63",
+    "按钮EX8", "按钮EX9", "按钮EX10", "按钮EX11", "按钮EX12", "按钮EX13", "按钮EX14",
+    "是否开启",
+};
+constexpr std::string_view kAboutControls[] = {
+    "标签EX22", "标签EX38", "标签EX39", "标签EX40", "标签EX41", "标签EX42", "标签EX43", "标签EX44",
+    "图片框EX4", "图片框EX5", "图片框EX6", "图片框EX7",
+};
+
+}  // namespace
+
+std::span<const PageButton> PageButtonRow() { return kPageButtons; }
+
+const PageButton& PageButtonOf(MainWindowPage page) {
+  for (const PageButton& button : kPageButtons) {
+    if (button.page == page) return button;
+  }
+  std::abort();  // every page has its button in the row
+}
+
+std::span<const std::string_view> PageControlSet(MainWindowPage page) {
+  switch (page) {
+    case MainWindowPage::HomePage: return kHomeControls;
+    case MainWindowPage::HudSkinPage: return kHudSkinControls;
+    case MainWindowPage::MapSkinPage: return kMapSkinControls;
+    case MainWindowPage::HeroComboPage: return kHeroComboControls;
+    case MainWindowPage::CustomComboPage: return kCustomComboControls;
+    case MainWindowPage::AboutPage: return kAboutControls;
+  }
+  return {};
+}
+
+std::vector<std::string_view> HeroOptionControls(int firstHero, int lastHero) {
+  std::vector<std::string_view> names;
+  for (const HeroEntry& hero : HeroTable()) {
+    if (hero.index < firstHero || hero.index > lastHero) continue;
+    for (const HeroOptionRow& row : hero.rows) {
+      names.push_back(row.checkBox);
+      names.push_back(row.Option().captionLabel);
+    }
+    for (const HeroExtraLabel& label : hero.extraLabels) names.push_back(label.name);
+  }
+  return names;
+}
+
+std::vector<std::string_view> HeroOptionControls() { return HeroOptionControls(1, kHeroCount); }
+
+std::vector<std::string_view> PageControls() {
+  std::vector<std::string_view> names;
+  for (const PageButton& button : kPageButtons) {
+    if (!button.page) continue;
+    for (std::string_view name : PageControlSet(*button.page)) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  }
+  for (std::string_view name : HeroOptionControls()) names.push_back(name);
+  return names;
+}

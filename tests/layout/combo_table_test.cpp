@@ -1,0 +1,189 @@
+#include "input/combo_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kStartKey = "启动键：";
+
+// Leading blanks of a caption and the run of blanks before "启动键：". GBK
+// trail bytes are never 0x20, so counting bytes counts blanks.
+struct Blanks {
+  size_t leading = 0;
+  size_t run = 0;
+};
+Blanks BlanksOf(std::string_view caption) {
+  Blanks b;
+  while (b.leading < caption.size() && caption[b.leading] == ' ') ++b.leading;
+  size_t end = caption.find(kStartKey);
+  size_t start = end;
+  while (start > 0 && caption[start - 1] == ' ') --start;
+  b.run = end - start;
+  return b;
+}
+
+std::vector<ComboStep> Steps(std::initializer_list<ComboStep> steps) { return steps; }
+ComboStep K(char vk) { return {ComboStepKind::Key, vk}; }
+ComboStep W(int ms) { return {ComboStepKind::Wait, ms}; }
+ComboStep CL() { return {ComboStepKind::Click, kComboClickLeft}; }
+ComboStep CR() { return {ComboStepKind::Click, kComboClickRight}; }
+
+TEST(ComboTable, HasThirtyEightRowsWithUniqueControls) {
+  auto table = ComboOptionTable();
+  ASSERT_EQ(table.size(), 38u);
+  std::set<std::string_view> names;
+  for (const ComboOption& o : table) {
+    EXPECT_TRUE(names.insert(o.checkBox).second) << o.checkBox;
+    EXPECT_TRUE(names.insert(o.captionLabel).second) << o.captionLabel;
+    EXPECT_GE(o.hero, 1);
+    EXPECT_LE(o.hero, 25);
+  }
+  EXPECT_EQ(ComboOptionRow(1), &table[0]);
+  EXPECT_EQ(ComboOptionRow(38), &table[37]);
+  EXPECT_EQ(ComboOptionRow(0), nullptr);
+  EXPECT_EQ(ComboOptionRow(39), nullptr);
+  EXPECT_EQ(FindComboOption("VN"), ComboOptionRow(30));
+  EXPECT_EQ(FindComboOption("是否开启"), nullptr);  // the script switch is not an option
+  EXPECT_EQ(FindComboOption(""), nullptr);
+}
+
+// Captions are shown as they are: the blanks line up the key column.
+TEST(ComboTable, CaptionsAreByteExact) {
+  struct Case {
+    int row;
+    std::string_view checkBox, label, caption;
+  };
+  const Case cases[] = {
+      {1, "R闪F", "标签EX15", " R闪(F键闪现）             启动键：T"},
+      {2, "R闪D", "标签EX13", " R闪(D键闪现）            启动键：T"},
+      {3, "摸眼4", "标签EX14", "摸眼（4号眼位）           启动键：4"},
+      {9, "流浪开启", "标签EX10", "（六级后）流浪全套连招        启动键：X"},
+      {13, "机器人", "标签EX7", "全套QER                  启动键：1"},
+      {25, "等级3", "标签EX33", "消耗WEQ（3级后） 启动键：2"},
+      {30, "VN", "标签EX45", "VN走A只需要鼠标动 启动键：W"},
+      {38, "蛇女秒杀", "标签EX53", "RQEWEEE一套（6级）  启动键：2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const ComboOption* o = ComboOptionRow(c.row);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->checkBox, c.checkBox);
+    EXPECT_EQ(o->captionLabel, c.label);
+    EXPECT_EQ(o->caption, c.caption);
+  }
+  // The texts are GBK: ASCII "(" and a full-width "）" side by side in row 1.
+  EXPECT_EQ(ComboOptionRow(1)->caption.substr(0, 14), "\x20\x52\xC9\xC1\x28\x46\xBC\xFC\xC9\xC1\xCF\xD6\xA3\xA9");
+}
+
+TEST(ComboTable, BlankRunsOfEveryCaption) {
+  // Run of blanks before "启动键：", rows 1-38; rows 1 and 2 also begin with one.
+  const size_t runs[38] = {13, 12, 11, 12, 12, 16, 21, 19, 8, 17, 17, 10, 18, 18, 22, 14, 16, 16, 12,
+                           11, 15, 7,  7,  14, 1,  1,  17, 18, 21, 1, 9,  6,  6,  6,  6,  6,  6,  2};
+  for (int row = 1; row <= 38; ++row) {
+    SCOPED_TRACE(row);
+    const ComboOption& o = *ComboOptionRow(row);
+    Blanks b = BlanksOf(o.caption);
+    EXPECT_EQ(b.leading, row <= 2 ? 1u : 0u);
+    EXPECT_EQ(b.run, runs[row - 1]);
+    // The caption names the hotkey as its last character.
+    std::string tail = std::string(kStartKey) + static_cast<char>(o.hotkey);
+    ASSERT_GE(o.caption.size(), tail.size());
+    EXPECT_EQ(o.caption.substr(o.caption.size() - tail.size()), tail);
+  }
+}
+
+TEST(ComboTable, OptionsSharingAHotkey) {
+  std::map<int, std::vector<std::string_view>> byKey;
+  for (const ComboOption& o : ComboOptionTable()) byKey[o.hotkey].push_back(o.checkBox);
+  const std::map<int, std::vector<std::string_view>> expected = {
+      {49, {"连招", "瑞文Q后摇", "光速WEQ", "阿卡丽", "机器人", "阿木木", "亚索"}},
+      {50, {"摸眼2", "光速QA", "小法", "牛头", "卡特", "光速", "秒杀", "等级3", "完整", "火男秒杀", "乌鸦秒杀", "蛇女秒杀"}},
+      {51, {"全套爆发", "石头人", "黑暗", "一套", "鳄鱼", "远程", "等级6", "小人鱼"}},
+      {52, {"摸眼4", "武器"}},
+      {84, {"R闪F", "R闪D"}},
+      {87, {"VN"}},
+      {88, {"流浪开启", "时光", "消耗", "火男消耗", "乌鸦消耗", "蛇女消耗"}},
+  };
+  EXPECT_EQ(byKey, expected);
+  const size_t counts[] = {7, 12, 8, 2, 2, 1, 6};
+  size_t i = 0;
+  for (const auto& [key, names] : byKey) EXPECT_EQ(names.size(), counts[i++]) << key;
+}
+
+TEST(ComboTable, Sequences) {
+  struct Case {
+    std::string_view checkBox;
+    std::vector<ComboStep> steps;
+  };
+  const Case cases[] = {
+      {"R闪F", Steps({K('R'), W(50), K('F')})},
+      {"摸眼4", Steps({K('W'), K('W'), K('W')})},
+      {"摸眼2", Steps({K('W'), K('W'), K('W')})},
+      {"机器人", Steps({K('Q'), W(100), K('E'), W(100), K('R'), W(100)})},
+      {"石头人", Steps({K('W'), W(10), K('R'), W(200), K('E'), W(10), K('Q')})},
+      {"VN", Steps({W(200), CL(), W(200), K('A'), CR()})},
+      {"完整", Steps({K('W'), CL(), W(300), K('E'), CL(), W(100), K('Q'), CL(), W(300), K('R'), CL()})},
+      {"火男秒杀", Steps({K('W'), CL(), W(50), K('E'), CL(), W(50), K('Q'), CL(), K('R')})},
+      {"乌鸦秒杀", Steps({K('Q'), W(100), K('E'), W(200), K('R'), W(800), K('W')})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checkBox);
+    const ComboOption* o = FindComboOption(c.checkBox);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(std::vector<ComboStep>(o->sequence.begin(), o->sequence.end()), c.steps);
+  }
+  // 全套爆发: 27 steps, the 1 in the middle is the item key, and it ends on R.
+  const ComboOption& burst = *FindComboOption("全套爆发");
+  ASSERT_EQ(burst.sequence.size(), 27u);
+  EXPECT_EQ(burst.sequence[6], K('1'));
+  EXPECT_EQ(burst.sequence.back(), K('R'));
+  EXPECT_EQ(FindComboOption("光速QA")->sequence.size(), 19u);
+  EXPECT_EQ(FindComboOption("蛇女秒杀")->sequence.size(), 20u);
+}
+
+// Only the game's skill, attack, spell and item keys are pressed, so no combo
+// presses the hotkeys 2, 3, 4, T or X; waits stay within 10-800 ms.
+TEST(ComboTable, StepsStayWithinTheGameKeys) {
+  const std::set<int> keys = {'Q', 'W', 'E', 'R', 'A', 'D', 'F', 'L', '1'};
+  for (const ComboOption& o : ComboOptionTable()) {
+    SCOPED_TRACE(o.checkBox);
+    EXPECT_FALSE(o.sequence.empty());
+    for (const ComboStep& s : o.sequence) {
+      switch (s.kind) {
+        case ComboStepKind::Key: EXPECT_TRUE(keys.count(s.value)) << s.value; break;
+        case ComboStepKind::Wait:
+          EXPECT_GE(s.value, 10);
+          EXPECT_LE(s.value, 800);
+          break;
+        case ComboStepKind::Click:
+          EXPECT_TRUE(s.value == kComboClickLeft || s.value == kComboClickRight);
+          break;
+      }
+    }
+  }
+}
+
+TEST(ComboTable, ThirtySevenEntries) {
+  EXPECT_EQ(ComboEntryCount(), 37);
+  std::map<int, std::vector<std::string_view>> byEntry;
+  for (const ComboOption& o : ComboOptionTable()) byEntry[ComboEntryIndex(o)].push_back(o.checkBox);
+  ASSERT_EQ(byEntry.size(), 37u);
+  EXPECT_EQ(byEntry.begin()->first, 1);
+  EXPECT_EQ(byEntry.rbegin()->first, 37);
+  for (const auto& [entry, names] : byEntry) {
+    if (names.size() > 1) {
+      EXPECT_EQ(names, (std::vector<std::string_view>{"摸眼4", "摸眼2"}));
+    }
+  }
+  EXPECT_EQ(ComboEntryIndex(*FindComboOption("摸眼4")), 3);
+  EXPECT_EQ(ComboEntryIndex(*FindComboOption("连招")), 4);
+  ComboOption stranger = *ComboOptionRow(1);  // a copy is not a row of the table
+  EXPECT_EQ(ComboEntryIndex(stranger), 0);
+}
+
+}  // namespace
