@@ -13,7 +13,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libz-mingw-w64-dev googletest libboost1.81-dev
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
-  fonts-wqy-microhei zip unzip
+  fonts-wqy-microhei zip unzip locales
 )
 
 # minizip is compiled from Debian's own zlib source package, which needs a
@@ -65,6 +65,13 @@ if ! ls -d "$ZLIB_SRC_ROOT"/zlib-*/contrib/minizip >/dev/null 2>&1; then
     fi
   done
   [ $fetched -eq 1 ] || { echo "setup: could not fetch Debian's zlib source" >&2; exit 1; }
+fi
+
+# Wine names Unix files in the character set of the glibc locale: Chinese
+# file names (原文件.Zip, 城市之风.zip) need the zh_CN.UTF-8 locale itself,
+# not only the code page it selects.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 
 minizip=$(ls -d "$ZLIB_SRC_ROOT"/zlib-*/contrib/minizip | head -n 1)

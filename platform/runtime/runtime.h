@@ -20,10 +20,15 @@ void InitRuntime();
 
 // --- start and end -------------------------------------------------------
 using EndRoutine = void (*)();
+// Adds a routine to run when the program ends; one registered twice is kept
+// once.
 void RegisterEndRoutine(EndRoutine routine);
-// Runs the registered end routines; only the first call does anything.
+// Runs the registered end routines in their order; only the first call does
+// anything. Safe from any thread: a second caller waits until the first call
+// has finished them, and a call from inside an end routine returns at once.
 void RunEndRoutines();
-// Runs the end routines, releases the run time and ends the process.
+// From any thread: runs the end routines, flushes the C streams and ends the
+// process with the code.
 [[noreturn]] void EndProgram(int exitCode);
 
 // --- messages ------------------------------------------------------------
@@ -33,31 +38,42 @@ int RuntimeMessageBox(std::string_view text, unsigned style = 0,
 
 // --- files ---------------------------------------------------------------
 // Creates or empties the file and writes the pieces in order. 1, or 0 on an
-// empty path or any failure.
+// empty path or any failure. (Paths are converted from code page 936 and
+// opened through the wide functions, whatever the system's code page.)
 int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces);
 // The whole file, or empty bytes on failure.
 std::vector<uint8_t> ReadWholeFile(std::string_view path);
+// Deletes a file; whether it was deleted.
 bool RemoveFile(std::string_view path);
-// Whether a file or folder of that path exists.
+// Whether a file or folder of exactly that path exists ("*" and "?" are no
+// wildcards here). False for an empty path.
 bool PathExists(std::string_view path);
 
 // --- registry ------------------------------------------------------------
 enum RegistryRoot { kClassesRoot = 1, kCurrentConfig = 2, kCurrentUser = 3, kLocalMachine = 4, kUsers = 5 };
-// `keyAndValue` is the key path and the value name joined by a backslash.
-// A string value as stored, an expandable one expanded, else `fallback`.
-// The program's registry view is the 32-bit one, where the game's installer
-// writes.
+// `keyAndValue` is the key path and the value name joined by a backslash
+// (split at the last one, character by character over GBK). A string value
+// as stored, an expandable one expanded, else `fallback` (a root outside 1-5,
+// a missing key or value, another type).
+// The program is 64-bit but the game's installer is 32-bit, so the key is
+// read from the registry's 32-bit view (KEY_WOW64_32KEY), where the
+// installer wrote it.
 std::string ReadRegistryText(int root, std::string_view keyAndValue, std::string_view fallback = "");
 
 // --- threads and waits ---------------------------------------------------
 void SleepMilliseconds(int milliseconds);  // below 0 counts as 0
-void ProcessEvents();                      // dispatches this thread's pending messages
+// Dispatches this thread's pending messages. A WM_QUIT among them stops it
+// and is posted again, so the message loop that owns it still ends.
+void ProcessEvents();
 // Waits more than `milliseconds` while dispatching this thread's messages;
-// nothing for 0 or less.
+// nothing for 0 or less. It sleeps until a message comes or the time is up,
+// so it does not keep a core busy. A WM_QUIT that comes meanwhile is kept
+// and posted again when the wait ends, for the loop that owns it.
 void DelayWithEvents(int milliseconds);
-// A new thread runs the routine; its handle is closed at once.
+// A new thread runs the routine; its handle is closed at once. False for a
+// null routine or when no thread could be made.
 bool StartThread(void (*routine)());
-// Calls a routine that takes one text.
+// Calls a routine that takes one text (nothing for a null routine).
 void CallRoutine(void (*routine)(const char* text), const std::string& text);
 
 }  // namespace rt

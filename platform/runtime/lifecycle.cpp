@@ -1,0 +1,58 @@
+// Start and end of the program: the current directory, the end routines and
+// the end command.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/runtime/end_routines.h"
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+namespace {
+
+// Never destroyed: a thread may still end the program while the main thread
+// is already running the C++ static destructors.
+EndRoutineList& EndRoutines() {
+  static EndRoutineList* list = new EndRoutineList;
+  return *list;
+}
+
+std::wstring ModulePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);  // cut short: try a larger buffer
+  }
+}
+
+}  // namespace
+
+void InitRuntime() {
+  std::wstring path = ModulePath();
+  size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return;
+  // Keep the backslash of a drive's root ("C:\"): "C:" alone would name the
+  // drive's current directory instead.
+  std::wstring folder = path.substr(0, (slash == 2 && path[1] == L':') ? slash + 1 : slash);
+  SetCurrentDirectoryW(folder.c_str());
+}
+
+void RegisterEndRoutine(EndRoutine routine) { EndRoutines().Register(routine); }
+
+void RunEndRoutines() { EndRoutines().RunOnce(); }
+
+void EndProgram(int exitCode) {
+  RunEndRoutines();
+  // ExitProcess does not flush the C streams; what the end routines printed
+  // would be lost.
+  std::fflush(nullptr);
+  ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace rt

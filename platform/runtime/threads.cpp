@@ -1,0 +1,28 @@
+#include <windows.h>
+
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+namespace {
+
+DWORD WINAPI RunRoutine(LPVOID routine) {
+  reinterpret_cast<void (*)()>(routine)();
+  return 0;
+}
+
+}  // namespace
+
+bool StartThread(void (*routine)()) {
+  if (!routine) return false;
+  HANDLE thread = CreateThread(nullptr, 0, RunRoutine, reinterpret_cast<LPVOID>(routine), 0, nullptr);
+  if (!thread) return false;
+  // Nobody waits for these threads; they end with their routine or the process.
+  CloseHandle(thread);
+  return true;
+}
+
+void CallRoutine(void (*routine)(const char* text), const std::string& text) {
+  if (routine) routine(text.c_str());
+}
+
+}  // namespace rt

@@ -1,0 +1,64 @@
+// Sleeping, and waiting while the calling thread's messages are dispatched.
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+namespace {
+
+// Dispatches what is pending. Stops at a WM_QUIT and hands back its code:
+// posting it again here would only have it read again at once.
+std::optional<int> DispatchPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return std::nullopt;
+}
+
+long long Now() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+long long Frequency() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return f.QuadPart;
+}
+
+}  // namespace
+
+void SleepMilliseconds(int milliseconds) { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+void ProcessEvents() {
+  if (std::optional<int> quit = DispatchPending()) PostQuitMessage(*quit);
+}
+
+void DelayWithEvents(int milliseconds) {
+  if (milliseconds <= 0) return;
+  const long long frequency = Frequency();
+  const long long start = Now();
+  // "More than" the time asked: the wait ends on the first check after it.
+  const long long span = static_cast<long long>(milliseconds) * frequency / 1000;
+  std::optional<int> quit;
+  for (;;) {
+    if (std::optional<int> code = DispatchPending()) quit = code;
+    long long elapsed = Now() - start;
+    if (elapsed > span) break;
+    // Sleep until a message comes or the rest of the time is up; at least
+    // 1 ms, so the loop never spins.
+    long long restMs = (span - elapsed) * 1000 / frequency + 1;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(restMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  // A quit that came during the wait belongs to the loop we run inside.
+  if (quit) PostQuitMessage(*quit);
+}
+
+}  // namespace rt

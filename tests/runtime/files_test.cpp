@@ -1,0 +1,149 @@
+// Whole-file services over real files in a folder of the test's own, checked
+// through the wide API as well, so GBK names are seen as the system sees them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gbk.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class RuntimeFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    folder_ = std::wstring(temp) + L"keldra_rt_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+              std::to_wstring(GetTickCount64());
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    // Wine takes the charset of Unix file names from the glibc locale; with
+    // no zh_CN.UTF-8 locale generated, no Chinese name can be made at all.
+    const std::wstring probe = folder_ + L"\\\u4E2D";  // 中
+    ASSERT_TRUE(CreateDirectoryW(probe.c_str(), nullptr))
+        << "this system cannot hold Chinese file names (under Wine: generate the zh_CN.UTF-8 locale)";
+    RemoveDirectoryW(probe.c_str());
+  }
+  void TearDown() override { RemoveTree(folder_); }
+
+  static void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::wstring full = folder + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTree(full);
+        } else {
+          DeleteFileW(full.c_str());
+        }
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+  }
+
+  // The GBK path of a name inside the folder.
+  std::string Path(std::string_view gbkName) const { return WideToGbk(folder_) + "\\" + std::string(gbkName); }
+
+  Bytes ReadWide(const std::wstring& path) const {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    Bytes bytes(GetFileSize(file, nullptr));
+    DWORD got = 0;
+    if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+  }
+
+  std::vector<std::wstring> ListFolder() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+  }
+
+  std::wstring folder_;
+};
+
+TEST_F(RuntimeFiles, GbkNamedFileIsWrittenReadAndRemoved) {
+  const std::string path = Path("原文件.Zip");
+  const Bytes head = {'P', 'K', 3, 4};
+  const Bytes middle;  // an empty piece writes nothing
+  Bytes tail(70000);
+  for (size_t i = 0; i < tail.size(); ++i) tail[i] = static_cast<uint8_t>(i * 7);
+  ASSERT_EQ(rt::WriteBytesToFile(path, {head, middle, tail}), 1);
+
+  // The system shows the name as the Chinese characters, not as GBK bytes
+  // taken in some other code page.
+  const std::wstring wideName = L"\u539F\u6587\u4EF6.Zip";  // 原文件.Zip
+  EXPECT_EQ(ListFolder(), std::vector<std::wstring>{wideName});
+  Bytes expected = head;
+  expected.insert(expected.end(), tail.begin(), tail.end());
+  EXPECT_EQ(ReadWide(folder_ + L"\\" + wideName), expected);
+  EXPECT_EQ(rt::ReadWholeFile(path), expected);
+  EXPECT_TRUE(rt::PathExists(path));
+
+  EXPECT_TRUE(rt::RemoveFile(path));
+  EXPECT_TRUE(ListFolder().empty());
+  EXPECT_FALSE(rt::PathExists(path));
+  EXPECT_FALSE(rt::RemoveFile(path));  // already gone
+  EXPECT_TRUE(rt::ReadWholeFile(path).empty());
+}
+
+TEST_F(RuntimeFiles, WritingEmptiesAnExistingFile) {
+  const std::string path = Path("ClientZips.txt");
+  ASSERT_EQ(rt::WriteBytesToFile(path, {Bytes(5000, 'x')}), 1);
+  const Bytes shorter = {'a', '\r', '\n'};
+  ASSERT_EQ(rt::WriteBytesToFile(path, {shorter}), 1);
+  EXPECT_EQ(rt::ReadWholeFile(path), shorter);
+  ASSERT_EQ(rt::WriteBytesToFile(path, {}), 1);  // no pieces: an empty file
+  EXPECT_TRUE(rt::PathExists(path));
+  EXPECT_TRUE(rt::ReadWholeFile(path).empty());
+}
+
+TEST_F(RuntimeFiles, EmptyPathsAndFailuresAreRefused) {
+  const Bytes data = {1, 2, 3};
+  EXPECT_EQ(rt::WriteBytesToFile("", {data}), 0);
+  EXPECT_TRUE(rt::ReadWholeFile("").empty());
+  EXPECT_FALSE(rt::RemoveFile(""));
+  EXPECT_FALSE(rt::PathExists(""));
+  // A folder that does not exist is not made.
+  EXPECT_EQ(rt::WriteBytesToFile(Path("没有的文件夹\\a.Zip"), {data}), 0);
+  EXPECT_FALSE(rt::PathExists(Path("没有的文件夹")));
+  // A folder is no file to write, read or remove.
+  ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\Textures").c_str(), nullptr));
+  EXPECT_EQ(rt::WriteBytesToFile(Path("Textures"), {data}), 0);
+  EXPECT_TRUE(rt::ReadWholeFile(Path("Textures")).empty());
+  EXPECT_FALSE(rt::RemoveFile(Path("Textures")));
+}
+
+TEST_F(RuntimeFiles, PathExistsForFilesAndFoldersOfExactlyThatPath) {
+  ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\\u6E38\u620F").c_str(), nullptr));  // 游戏
+  ASSERT_EQ(rt::WriteBytesToFile(Path("游戏\\英雄.Zip"), {Bytes{1}}), 1);
+  EXPECT_TRUE(rt::PathExists(Path("游戏")));
+  EXPECT_TRUE(rt::PathExists(Path("游戏\\")));
+  EXPECT_TRUE(rt::PathExists(Path("游戏\\英雄.Zip")));
+  EXPECT_FALSE(rt::PathExists(Path("游戏\\英雄.Zi")));
+  EXPECT_FALSE(rt::PathExists(Path("游")));
+  // Wildcards in a typed-in path match nothing.
+  EXPECT_FALSE(rt::PathExists(Path("游*")));
+  EXPECT_FALSE(rt::PathExists(Path("游戏\\英雄.Zi?")));
+  EXPECT_FALSE(rt::PathExists(Path("*")));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Waits, message dispatch and threads, on a real (message-only) window of the
+// test thread. Times are checked only against generous bounds.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+constexpr UINT kPosted = WM_APP + 1;
+constexpr UINT_PTR kTimerId = 7;
+
+int postedSeen = 0;
+int timerTicks = 0;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPosted) ++postedSeen;
+  if (message == WM_TIMER && wParam == kTimerId) ++timerTicks;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+double NowMs() {
+  LARGE_INTEGER t, f;
+  QueryPerformanceCounter(&t);
+  QueryPerformanceFrequency(&f);
+  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+// CPU time the calling thread has used, in ms.
+double ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  auto ms = [](FILETIME t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
+  };
+  return ms(kernel) + ms(user);
+}
+
+bool QuitPending(int* code = nullptr) {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+  if (code) *code = static_cast<int>(msg.wParam);
+  return true;
+}
+
+class RuntimeWaits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    postedSeen = timerTicks = 0;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KeldraRuntimeWaitsTest";
+    RegisterClassW(&wc);  // fails harmlessly when already registered
+    window_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window_, nullptr);
+    rt::ProcessEvents();  // whatever creating the window queued
+    postedSeen = timerTicks = 0;
+  }
+  void TearDown() override {
+    if (window_) DestroyWindow(window_);
+    QuitPending();
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(RuntimeWaits, DelayKeepsDispatchingPostedMessagesAndTimers) {
+  ASSERT_TRUE(PostMessageW(window_, kPosted, 0, 0));
+  ASSERT_NE(SetTimer(window_, kTimerId, 20, nullptr), 0u);
+  const double cpuBefore = ThreadCpuMs();
+  const double start = NowMs();
+  rt::DelayWithEvents(400);
+  const double elapsed = NowMs() - start;
+  const double cpu = ThreadCpuMs() - cpuBefore;
+  KillTimer(window_, kTimerId);
+
+  EXPECT_EQ(postedSeen, 1);
+  // A 20 ms timer over 400 ms ticks about 20 times; a loaded machine may
+  // deliver fewer, but some must come while we wait.
+  EXPECT_GE(timerTicks, 3);
+  EXPECT_GE(elapsed, 400.0);
+  EXPECT_LT(elapsed, 400.0 + 5000.0);
+  // Waiting is sleeping. Dispatching the ticks costs a few ms; a loop that
+  // polls the queue costs far more, even under Wine, where most of a poll's
+  // time is spent in the server and is not counted to this thread (about
+  // 130 ms of the 400 measured). A loaded machine only lowers what a poll
+  // loop gets, never what a sleeping wait uses.
+  EXPECT_LT(cpu, 60.0) << "the wait keeps a core busy";
+}
+
+TEST_F(RuntimeWaits, MessagesPostedDuringTheWaitAreDispatchedToo) {
+  // A thread posts while the delay is already waiting.
+  static HWND target;
+  target = window_;
+  ASSERT_TRUE(rt::StartThread([] {
+    Sleep(100);
+    PostMessageW(target, kPosted, 0, 0);
+  }));
+  rt::DelayWithEvents(500);
+  EXPECT_EQ(postedSeen, 1);
+}
+
+TEST_F(RuntimeWaits, ZeroOrLessDispatchesNothing) {
+  ASSERT_TRUE(PostMessageW(window_, kPosted, 0, 0));
+  const double start = NowMs();
+  rt::DelayWithEvents(0);
+  rt::DelayWithEvents(-100);
+  EXPECT_LT(NowMs() - start, 1000.0);
+  EXPECT_EQ(postedSeen, 0);
+  rt::ProcessEvents();
+  EXPECT_EQ(postedSeen, 1);
+}
+
+TEST_F(RuntimeWaits, AQuitIsKeptForTheLoopThatOwnsIt) {
+  ASSERT_TRUE(PostMessageW(window_, kPosted, 0, 0));
+  PostQuitMessage(3);
+  rt::ProcessEvents();
+  EXPECT_EQ(postedSeen, 1);
+  int code = 0;
+  EXPECT_TRUE(QuitPending(&code));
+  EXPECT_EQ(code, 3);
+
+  // During a delay: the wait still lasts its time without spinning on the
+  // quit, and the quit is there afterwards.
+  PostQuitMessage(4);
+  ASSERT_NE(SetTimer(window_, kTimerId, 20, nullptr), 0u);
+  const double cpuBefore = ThreadCpuMs();
+  const double start = NowMs();
+  rt::DelayWithEvents(300);
+  const double elapsed = NowMs() - start;
+  const double cpu = ThreadCpuMs() - cpuBefore;
+  KillTimer(window_, kTimerId);
+  EXPECT_GE(elapsed, 300.0);
+  EXPECT_LT(cpu, 60.0) << "the wait spins on the pending quit";
+  EXPECT_GE(timerTicks, 2);
+  EXPECT_TRUE(QuitPending(&code));
+  EXPECT_EQ(code, 4);
+}
+
+TEST(RuntimeSleep, NegativeCountsAsZero) {
+  double start = NowMs();
+  rt::SleepMilliseconds(-1000);
+  EXPECT_LT(NowMs() - start, 500.0);
+  start = NowMs();
+  rt::SleepMilliseconds(60);
+  EXPECT_GE(NowMs() - start, 50.0);  // the system clock may round a little
+}
+
+std::atomic<DWORD> threadRanOn{0};
+HANDLE threadRan = nullptr;
+
+TEST(RuntimeThreads, StartThreadRunsTheRoutineOnANewThread) {
+  threadRan = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(rt::StartThread([] {
+    threadRanOn = GetCurrentThreadId();
+    SetEvent(threadRan);
+  }));
+  EXPECT_EQ(WaitForSingleObject(threadRan, 10000), WAIT_OBJECT_0);
+  EXPECT_NE(threadRanOn.load(), 0u);
+  EXPECT_NE(threadRanOn.load(), GetCurrentThreadId());
+  CloseHandle(threadRan);
+  EXPECT_FALSE(rt::StartThread(nullptr));
+}
+
+std::string calledWith;
+
+TEST(RuntimeThreads, CallRoutinePassesTheText) {
+  rt::CallRoutine([](const char* text) { calledWith = text; }, "按键(Q)");
+  EXPECT_EQ(calledWith, "按键(Q)");
+  rt::CallRoutine(nullptr, "x");  // nothing to call, nothing happens
+}
+
+}  // namespace
