@@ -1,0 +1,278 @@
+// How precise are key holds and gaps, and what does the 10 ms hotkey poll
+// cost? Prints figures; asserts nothing.
+//
+// 1. The poll's CPU time per second of idle running, with an empty table and
+//    with 38 records, measured on the UI thread that runs it (its message
+//    loop included), plus the cost of one tick called directly.
+// 2. A 12-key sequence played with PressKey (50 ms holds and gaps) into a
+//    recording window, 9 rounds = 108 steps; each hold and each gap measured
+//    where the window receives the keys, against 50 ms. The same events are
+//    also timed by a low-level keyboard hook, which sees them as the system
+//    takes them in: the two differ by what delivery to the window adds.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include "input/hotkeys.h"
+#include "input/key_synthesis.h"
+#include "input/timer_resolution.h"
+
+namespace {
+
+int64_t Counter() {
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return c.QuadPart;
+}
+
+double Ms(int64_t ticks) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+double ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  auto v = [](FILETIME f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+  return static_cast<double>(v(kernel) + v(user)) / 10000.0;
+}
+
+void PumpFor(double ms) {
+  const int64_t start = Counter();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    const double left = ms - Ms(Counter() - start);
+    if (left <= 0) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);
+  }
+}
+
+// --- the recording window ------------------------------------------------
+struct KeyEvent {
+  bool down;
+  WPARAM vk;
+  int64_t at;
+};
+std::vector<KeyEvent> received;  // UI thread only until the end
+std::vector<KeyEvent> hooked;    // hook thread only until the end
+
+LRESULT CALLBACK RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      received.push_back({msg == WM_KEYDOWN, wParam, Counter()});
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateRecorder() {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = RecorderProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"KeldraBenchRecorder";
+  RegisterClassW(&wc);
+  HWND w = CreateWindowExW(0, wc.lpszClassName, L"recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                           200, nullptr, nullptr, wc.hInstance, nullptr);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  return w;
+}
+
+LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    hooked.push_back({!(k->flags & LLKHF_UP), k->vkCode, Counter()});
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+DWORD WINAPI HookThread(LPVOID stop) {
+  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0);
+  while (WaitForSingleObject(stop, 0) != WAIT_OBJECT_0) PumpFor(5);
+  UnhookWindowsHookEx(hook);
+  return 0;
+}
+
+// --- the poll's cost -----------------------------------------------------
+DWORD WINAPI NoRoutine(LPVOID) { return 0; }
+
+std::vector<double> tickTimes;
+void CALLBACK MeasuredTimerProc(HWND h, UINT m, UINT_PTR id, DWORD t) {
+  tickTimes.push_back(Ms(Counter()));
+  HotkeyTimerProc(h, m, id, t);
+}
+
+struct IdleCost {
+  double cpuMsPerSecond;
+  double ticksPerSecond;
+};
+
+IdleCost MeasureIdle(double seconds) {
+  const uint64_t ticks0 = HotkeyPollCount();
+  const double cpu0 = ThreadCpuMs();
+  const int64_t t0 = Counter();
+  PumpFor(seconds * 1000);
+  const double wall = Ms(Counter() - t0) / 1000;
+  return {(ThreadCpuMs() - cpu0) / wall, static_cast<double>(HotkeyPollCount() - ticks0) / wall};
+}
+
+double MicrosecondsPerTick(int n) {
+  const int64_t t0 = Counter();
+  for (int i = 0; i < n; ++i) PollHotkeys();
+  return Ms(Counter() - t0) * 1000.0 / n;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const double rank = p * static_cast<double>(v.size() - 1);
+  const size_t lo = static_cast<size_t>(rank);
+  const size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
+}
+
+struct Steps {
+  std::vector<double> holds, gaps;
+};
+
+Steps Measure(const std::vector<KeyEvent>& all) {
+  std::vector<KeyEvent> events;
+  for (const KeyEvent& e : all)
+    if (e.vk != VK_F24) events.push_back(e);
+  Steps s;
+  for (size_t i = 0; i + 1 < events.size(); ++i) {
+    const KeyEvent& a = events[i];
+    const KeyEvent& b = events[i + 1];
+    if (a.down && !b.down && a.vk == b.vk) s.holds.push_back(Ms(b.at - a.at));
+    if (!a.down && b.down) s.gaps.push_back(Ms(b.at - a.at));
+  }
+  return s;
+}
+
+void PrintErrors(const char* what, const std::vector<double>& ms) {
+  std::vector<double> err, absErr;
+  for (double m : ms) {
+    err.push_back(m - 50.0);
+    absErr.push_back(m > 50.0 ? m - 50.0 : 50.0 - m);
+  }
+  std::printf("  %-5s n=%3zu  error median %+6.2f ms  p99 %+6.2f ms  |error| p99 %5.2f ms  range %.2f..%.2f ms\n",
+              what, ms.size(), Percentile(err, 0.5), Percentile(err, 0.99), Percentile(absErr, 0.99),
+              *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+}
+
+struct Shared {
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND recorder = nullptr;
+};
+
+// The UI thread: the recording window, the poll and its costs, like the
+// program's main thread.
+DWORD WINAPI UiThread(LPVOID param) {
+  auto* shared = static_cast<Shared*>(param);
+  shared->recorder = CreateRecorder();
+  PumpFor(300);
+  ConstructHotkeyTable();
+  HoldFineTimerResolution();
+
+  std::printf("Hotkey poll, idle (5 s each):\n");
+  // An empty table: the program never polls one (the first record starts the
+  // timer), so the timer is started here by hand.
+  UINT_PTR timer = SetTimer(nullptr, 0, DefaultHotkeyPollPeriod, MeasuredTimerProc);
+  PumpFor(200);
+  tickTimes.clear();
+  IdleCost empty = MeasureIdle(5);
+  KillTimer(nullptr, timer);
+  std::vector<double> periods;
+  for (size_t i = 1; i < tickTimes.size(); ++i) periods.push_back(tickTimes[i] - tickTimes[i - 1]);
+  const double emptyTick = MicrosecondsPerTick(2000);
+
+  // 38 records, as many as the combo options.
+  const int keys[38] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S',
+                        'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', VK_F1, VK_F2};
+  for (int k : keys) RegisterHotkey(NoRoutine, k);
+  PumpFor(200);
+  IdleCost full = MeasureIdle(5);
+  const double fullTick = MicrosecondsPerTick(2000);
+
+  std::printf("  empty table: %6.2f ms CPU per second, %5.1f ticks/s, one tick %7.1f us\n", empty.cpuMsPerSecond,
+              empty.ticksPerSecond, emptyTick);
+  std::printf("  38 records:  %6.2f ms CPU per second, %5.1f ticks/s, one tick %7.1f us\n", full.cpuMsPerSecond,
+              full.ticksPerSecond, fullTick);
+  if (!periods.empty()) {
+    std::printf("  poll period: median %.2f ms, p1 %.2f ms, p99 %.2f ms\n", Percentile(periods, 0.5),
+                Percentile(periods, 0.01), Percentile(periods, 0.99));
+  }
+  std::fflush(stdout);
+
+  SetForegroundWindow(shared->recorder);
+  SetFocus(shared->recorder);
+  PumpFor(100);
+  received.clear();
+  SetEvent(shared->ready);
+  while (WaitForSingleObject(shared->done, 0) != WAIT_OBJECT_0) PumpFor(5);
+  PumpFor(200);
+  return 0;
+}
+
+bool HighResolutionTimers() {
+  HANDLE h = CreateWaitableTimerExW(nullptr, nullptr, 0x00000002, TIMER_MODIFY_STATE | SYNCHRONIZE);
+  if (!h) return false;
+  CloseHandle(h);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("Waitable timers: %s\n", HighResolutionTimers() ? "high resolution"
+                                                               : "plain, with the system timer at 1 ms");
+  Shared shared;
+  HANDLE ui = CreateThread(nullptr, 0, UiThread, &shared, 0, nullptr);
+  WaitForSingleObject(shared.ready, INFINITE);
+  HANDLE stopHook = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE hookThread = CreateThread(nullptr, 0, HookThread, stopHook, 0, nullptr);
+  Sleep(200);
+
+  // Warm up the injection path, then play the sequence as a combo would, on
+  // a thread of its own.
+  PressKey(VK_F24, -1);
+  Sleep(200);
+  const int sequence[12] = {'Q', 'W', 'E', 'R', 'D', 'F', '1', '2', '3', 'A', 'S', VK_SPACE};
+  const int rounds = 9;
+  const int64_t start = Counter();
+  for (int r = 0; r < rounds; ++r)
+    for (int vk : sequence) PressKey(vk);
+  const double took = Ms(Counter() - start);
+  Sleep(200);
+  SetEvent(shared.done);
+  SetEvent(stopHook);
+  WaitForSingleObject(ui, INFINITE);
+  WaitForSingleObject(hookThread, INFINITE);
+
+  std::printf("\nKey sequence: %d steps of PressKey (hold 50 ms, gap 50 ms), %.0f ms, %.2f ms per step (100 intended)\n",
+              rounds * 12, took, took / (rounds * 12));
+  const Steps window = Measure(received);
+  const Steps system = Measure(hooked);
+  if (window.holds.empty() || window.gaps.empty()) {
+    std::printf("  the recording window received no key sequence (no keyboard focus?)\n");
+    return 1;
+  }
+  std::printf(" received by the recording window:\n");
+  PrintErrors("hold", window.holds);
+  PrintErrors("gap", window.gaps);
+  if (!system.holds.empty() && !system.gaps.empty()) {
+    std::printf(" taken in by the system (low-level hook):\n");
+    PrintErrors("hold", system.holds);
+    PrintErrors("gap", system.gaps);
+  }
+  return 0;
+}

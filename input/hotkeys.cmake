@@ -1,0 +1,13 @@
+# Hotkey table and poll, key and mouse synthesis with precise delays, key
+# names, and the key boxes of the custom-combo page.
+list(APPEND INPUT_LOGIC_SOURCES
+  hotkey_table.cpp
+  key_names.cpp
+  synthesis_tables.cpp)
+list(APPEND INPUT_SYSTEM_SOURCES
+  hotkeys.cpp
+  key_synthesis.cpp
+  precise_delay.cpp
+  timer_resolution.cpp)
+list(APPEND INPUT_PAGE_SOURCES
+  key_boxes.cpp)

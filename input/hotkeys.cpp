@@ -1,0 +1,87 @@
+#include "input/hotkeys.h"
+
+#include <atomic>
+
+#include "input/timer_resolution.h"
+
+namespace {
+
+std::atomic<uint64_t> pollCount{0};
+bool pollTimerStarted = false;
+
+// The first record ever starts the poll. In the program the table is built
+// once, so that is also the process's first record; a table built again
+// (tests) keeps the running timer rather than starting a second one, which
+// would split the "pressed since the last query" bits between two polls.
+void StartPollTimer(int period) {
+  if (pollTimerStarted) return;
+  pollTimerStarted = true;
+  // Without a fine system timer, stock Windows turns the 10 ms thread timer
+  // into 15.6 ms, and a short tap can fall between two polls.
+  HoldFineTimerResolution();
+  SetTimer(nullptr, HotkeyPollTimerId, period > 0 ? static_cast<UINT>(period) : DefaultHotkeyPollPeriod,
+           HotkeyTimerProc);
+}
+
+int Register(HotkeyRoutine routine, int key, int modifiers, int key2, int period, int direct) {
+  HotkeyTable* table = ProgramHotkeyTable();
+  if (!table) return 0;
+  const HotkeyRegistration r = table->Register(routine, key, modifiers, key2, direct);
+  if (r.firstEver) StartPollTimer(period);
+  return r.id;
+}
+
+template <typename Fn>
+HotkeyRoutine ToRoutine(Fn fn) {
+  return reinterpret_cast<HotkeyRoutine>(fn);
+}
+
+class StartRoutines final : public HotkeyFireSink {
+ public:
+  void Fire(const HotkeyFire& fire) override {
+    if (fire.direct) {
+      auto proc = reinterpret_cast<WNDPROC>(const_cast<void*>(fire.routine));
+      CallWindowProcA(proc, reinterpret_cast<HWND>(static_cast<intptr_t>(fire.id)), 0, 0, 0);
+      return;
+    }
+    auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(fire.routine));
+    HANDLE thread = CreateThread(nullptr, 0, start, reinterpret_cast<LPVOID>(static_cast<intptr_t>(fire.id)),
+                                 0, nullptr);
+    // Runs are not tracked: a failed start simply runs nothing.
+    if (thread) CloseHandle(thread);
+  }
+};
+
+}  // namespace
+
+int RegisterHotkey(LPTHREAD_START_ROUTINE routine, int key, int modifiers, int key2, int period,
+                   int direct) {
+  return Register(ToRoutine(routine), key, modifiers, key2, period, direct);
+}
+
+int RegisterHotkey(WNDPROC routine, int key, int modifiers, int key2, int period, int direct) {
+  return Register(ToRoutine(routine), key, modifiers, key2, period, direct);
+}
+
+bool UnregisterHotkey(int id) {
+  HotkeyTable* table = ProgramHotkeyTable();
+  if (!table) return id == 0;
+  return table->Unregister(id);
+}
+
+void PollHotkeys() {
+  HotkeyTable* table = ProgramHotkeyTable();
+  // The tear-down may release the table while the timer still ticks.
+  if (!table) return;
+  // The whole snapshot first, so every record of the tick is judged on one
+  // consistent key state.
+  KeyStateSnapshot snapshot{};
+  for (int vk = 1; vk <= 255; ++vk) snapshot[vk] = GetAsyncKeyState(vk);
+  pollCount.fetch_add(1, std::memory_order_relaxed);
+  StartRoutines sink;
+  table->Poll(snapshot, sink);
+}
+
+void CALLBACK HotkeyTimerProc(HWND, UINT, UINT_PTR, DWORD) { PollHotkeys(); }
+
+uint64_t HotkeyPollCount() { return pollCount.load(std::memory_order_relaxed); }
