@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up this Debian 12 machine, builds Keldra and starts it under 64-bit
+# Wine, with a demo game folder registered as the game's InstallPath.
+#
+# On your X display when $DISPLAY is set; otherwise on a virtual display,
+# where a screenshot is taken after a few seconds (its path is printed) and
+# the program is then ended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh --x64-only
+
+run=build/run
+mkdir -p "$run"
+if [ -n "${DISPLAY:-}" ]; then
+  KELDRA_USE_DISPLAY=1 scripts/wine-env.sh start "$run"
+else
+  scripts/wine-env.sh start "$run"
+fi
+
+# A demo game folder: what the skin pages write into.
+game="$PWD/$run/demo-game"
+mkdir -p "$game/Game/DATA/Menu/Textures"
+wine_game="Z:${game//\//\\}"
+# The game's 32-bit installer writes its folder into the 32-bit registry view.
+scripts/wine-env.sh exec "$run" /usr/lib/wine/wine64 reg add 'HKLM\SOFTWARE\Tencent\LOL' \
+  /v InstallPath /t REG_SZ /d "$wine_game" /reg:32 /f >/dev/null 2>&1
+
+exe="$PWD/build/x86_64/bin/Keldra.exe"
+echo "Keldra: starting $exe (game folder $wine_game)"
+if [ -n "${DISPLAY:-}" ]; then
+  scripts/wine-env.sh exec "$run" /usr/lib/wine/wine64 "$exe"
+  scripts/wine-env.sh stop "$run"
+else
+  scripts/wine-env.sh exec "$run" /usr/lib/wine/wine64 "$exe" &
+  pid=$!
+  sleep "${KELDRA_SCREENSHOT_DELAY:-6}"
+  shot="$PWD/$run/screenshot.png"
+  scripts/wine-env.sh exec "$run" import -window root "$shot"
+  echo "Keldra: running on a virtual display; screenshot: $shot"
+  kill "$pid" 2>/dev/null || true
+  scripts/wine-env.sh stop "$run"
+fi

@@ -1,0 +1,65 @@
+#include "shell/globals.h"
+
+#include <string>
+
+#include "input/command_interpreter.h"
+#include "input/hotkey_table.h"
+#include "shell/registry.h"
+#include "shell/trace.h"
+
+namespace {
+
+// Rows 1 to 5 of the map variables are the maps in list order. They are
+// declared interleaved, and the tear-down keeps that order: the download
+// objects are stopped in the row order 2, 5, 1, 3, 4.
+const GlobalSlot kDeclarationOrder[] = {
+    {"HotkeyTable", ConstructHotkeyTable, DestroyHotkeyTable},
+    {"LastSavedScriptText", nullptr, nullptr},
+    {"LastLoadedScriptText", nullptr, nullptr},
+    {"GameFolderPath", nullptr, nullptr},
+    {"RegistryObject", ConstructProgramRegistry, DestroyProgramRegistry},
+    {"TrayWindowHandle", nullptr, nullptr},
+    {"TrayPreviousWindowProc", nullptr, nullptr},
+    {"TrayUserRoutine", nullptr, nullptr},
+    {"TrayIconRecord", nullptr, nullptr},
+    {"TaskbarCreatedMessage", nullptr, nullptr},
+    {"DownloadObject2", nullptr, nullptr},
+    {"TotalSize2", nullptr, nullptr},
+    {"DownloadParams5", nullptr, nullptr},
+    {"DownloadObject5", nullptr, nullptr},
+    {"TotalSize5", nullptr, nullptr},
+    {"DownloadParams2", nullptr, nullptr},
+    {"DownloadObject1", nullptr, nullptr},
+    {"TotalSize1", nullptr, nullptr},
+    {"DownloadObject3", nullptr, nullptr},
+    {"TotalSize3", nullptr, nullptr},
+    {"DownloadParams1", nullptr, nullptr},
+    {"DownloadObject4", nullptr, nullptr},
+    {"TotalSize4", nullptr, nullptr},
+    {"ScriptStartKey", nullptr, nullptr},
+    {"ScriptInterpreter", ConstructScriptInterpreter, DestroyScriptInterpreter},
+    {"DownloadParams3", nullptr, nullptr},
+    {"DownloadParams4", nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const GlobalSlot> GlobalDeclarationOrder() { return kDeclarationOrder; }
+
+void ConstructGlobals() {
+  Trace("ConstructGlobals");
+  for (const GlobalSlot& slot : kDeclarationOrder) {
+    if (!slot.construct) continue;
+    Trace(std::string("construct ") + slot.name);
+    slot.construct();
+  }
+}
+
+void DestroyGlobals() {
+  Trace("DestroyGlobals");
+  for (const GlobalSlot& slot : kDeclarationOrder) {
+    if (!slot.destroy) continue;
+    Trace(std::string("destroy ") + slot.name);
+    slot.destroy();
+  }
+}

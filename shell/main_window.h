@@ -1,0 +1,16 @@
+// The main window: loading it and its own handlers.
+#pragma once
+
+namespace kit {
+class Window;
+}
+
+// The main window while it exists; null before it is loaded and after it is gone.
+kit::Window* MainWindow();
+
+// The created event of the main window; runs inside its loading, before the
+// message loop starts.
+void OnMainWindowCreated(kit::Window& window);
+
+// 退出辅助: ends the program at once; the tear-down runs first.
+void OnExitButtonClick();

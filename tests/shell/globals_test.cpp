@@ -1,0 +1,101 @@
+#include "shell/globals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "input/command_interpreter.h"
+#include "input/hotkey_table.h"
+#include "shell/registry.h"
+#include "shell/trace.h"
+
+namespace {
+
+class GlobalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetTraceSink([this](std::string_view line) { lines_.emplace_back(line); });
+  }
+  void TearDown() override { SetTraceSink(nullptr); }
+
+  // The steps traced for one phase ("construct" or "destroy"), names only.
+  std::vector<std::string> Steps(const std::string& phase) const {
+    std::vector<std::string> out;
+    for (const std::string& l : lines_)
+      if (l.rfind(phase + " ", 0) == 0) out.push_back(l.substr(phase.size() + 1));
+    return out;
+  }
+  std::vector<std::string> lines_;
+};
+
+std::vector<std::string> JoinedInDeclarationOrder(bool construct) {
+  std::vector<std::string> out;
+  for (const GlobalSlot& slot : GlobalDeclarationOrder())
+    if (construct ? slot.construct != nullptr : slot.destroy != nullptr) out.push_back(slot.name);
+  return out;
+}
+
+TEST_F(GlobalsTest, ConstructionAndTearDownBothFollowTheDeclarationOrder) {
+  ConstructGlobals();
+  DestroyGlobals();
+  std::vector<std::string> built = Steps("construct");
+  std::vector<std::string> released = Steps("destroy");
+  EXPECT_EQ(built, JoinedInDeclarationOrder(true));
+  // The tear-down walks the same order, not the reverse.
+  EXPECT_EQ(released, JoinedInDeclarationOrder(false));
+  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "RegistryObject", "ScriptInterpreter"}));
+}
+
+TEST_F(GlobalsTest, DeclarationOrderKeepsTheMapRowsInterleaved) {
+  std::vector<std::string> objects;
+  for (const GlobalSlot& slot : GlobalDeclarationOrder()) {
+    std::string name = slot.name;
+    if (name.rfind("DownloadObject", 0) == 0) objects.push_back(name.substr(14));
+  }
+  // The download objects are stopped at the end in this row order.
+  EXPECT_EQ(objects, (std::vector<std::string>{"2", "5", "1", "3", "4"}));
+  EXPECT_EQ(GlobalDeclarationOrder().size(), 27u);
+  EXPECT_STREQ(GlobalDeclarationOrder().front().name, "HotkeyTable");
+  EXPECT_STREQ(GlobalDeclarationOrder().back().name, "DownloadParams4");
+}
+
+TEST_F(GlobalsTest, RightAfterConstructionTheTablesAreEmpty) {
+  ConstructGlobals();
+  ASSERT_NE(ProgramHotkeyTable(), nullptr);
+  EXPECT_EQ(ProgramHotkeyTable()->Size(), 0u);
+  ASSERT_NE(ScriptInterpreter(), nullptr);
+  EXPECT_EQ(ScriptInterpreter()->CommandCount(), 0);
+  // The registry object holds nothing; it answers at once.
+  EXPECT_EQ(ProgramRegistry().ReadText("HKEY_CURRENT_USER\\Software\\KeldraNoSuchKey\\", "x"), "");
+  DestroyGlobals();
+  EXPECT_EQ(ProgramHotkeyTable(), nullptr);
+  EXPECT_EQ(ScriptInterpreter(), nullptr);
+}
+
+// A script run still going when the program ends keeps what it uses alive;
+// the tear-down does not wait for it, and the run neither touches released
+// memory nor calls anything after it.
+std::atomic<bool> releaseRun{false};
+std::atomic<int> commandCalls{0};
+void BlockingCommand(const char*) {
+  ++commandCalls;
+  while (!releaseRun) std::this_thread::yield();
+}
+
+TEST_F(GlobalsTest, ARunThatOutlivesTheTearDownFinishesSafely) {
+  ConstructGlobals();
+  ScriptInterpreter()->AddCommand("等", BlockingCommand, 1);
+  std::thread run([interpreter = ScriptInterpreter()] { interpreter->RunScriptText("等(1)\r\n等(2)\r\n"); });
+  while (commandCalls == 0) std::this_thread::yield();
+  DestroyGlobals();
+  EXPECT_EQ(ScriptInterpreter(), nullptr);
+  releaseRun = true;
+  run.join();
+  // The emptied table makes the run pass over the calls it had not reached.
+  EXPECT_EQ(commandCalls, 1);
+}
+
+}  // namespace
