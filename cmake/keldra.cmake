@@ -1,8 +1,11 @@
 # Project-wide compile settings and the helpers that define our targets.
 
 # Sources are UTF-8; narrow string literals become GBK (code page 936) bytes,
-# which is what the program's texts are at run time.
-set(KELDRA_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK -Wall -Wextra -Wno-unused-parameter)
+# which is what the program's texts are at run time. GB18030 is named rather
+# than GBK because it encodes every character (the standard headers hold a
+# few, such as chrono's "µs", that GBK lacks) and gives the GBK bytes for
+# every character GBK has.
+set(KELDRA_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=GB18030 -Wall -Wextra -Wno-unused-parameter)
 if(KELDRA_NATIVE)
   set(KELDRA_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()

@@ -1,0 +1,82 @@
+// How long the command interpreter takes to find and dispatch the calls of a
+// 10,000-line script, and what the pieces of that cost are. Prints figures.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>  // steady_clock (<chrono> does not compile with a GBK execution character set)
+#include <vector>
+
+#include "input/command_interpreter.h"
+#include "input/regex_object.h"
+#include "input/text_routines.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<long> calls{0};
+void Count(const char*) { ++calls; }
+
+// The script a player builds with the page's buttons, 10,000 lines.
+std::string MakeScript(int lines) {
+  const char* kinds[] = {"按键(Q)", "延时(100)", "鼠标(左键)", "按键(W)", "延时(50)"};
+  std::string s;
+  for (int i = 0; i < lines; ++i) {
+    s += kinds[i % 5];
+    s += "\r\n";
+  }
+  return s;
+}
+
+template <typename F>
+void Measure(const char* what, int rounds, F&& body, const char* unit = nullptr, double perRound = 0) {
+  std::vector<double> ms;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = Clock::now();
+    body();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-52s median %9.3f ms  min %9.3f ms  max %9.3f ms", what, ms[ms.size() / 2], ms.front(),
+              ms.back());
+  if (unit) std::printf("  (%.0f %s/s)", perRound / (ms[ms.size() / 2] / 1000.0), unit);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main() {
+  constexpr int kLines = 10'000;
+  constexpr int kRounds = 21;
+  const std::string script = MakeScript(kLines);
+  std::printf("script: %d lines, %zu bytes, %d rounds each\n", kLines, script.size(), kRounds);
+
+  CommandInterpreter interpreter;
+  for (const char* name : {"延时", "鼠标", "按键"}) interpreter.AddCommand(name, Count, 1);
+
+  Measure("RunScriptText (find and dispatch every call)", kRounds, [&] {
+    calls = 0;
+    interpreter.RunScriptText(script);
+    if (calls != kLines) std::printf("wrong call count %ld\n", calls.load());
+  }, "calls", kLines);
+  Measure("  FindMatches with the call pattern only", kRounds, [&] {
+    RegexObject regex;
+    regex.FindMatches("(.*?)\\((.*?)\\)", script);
+  });
+  Measure("  RegexObject built and disposed (COM start, stop)", kRounds, [] { RegexObject regex; });
+  Measure("RunScriptText of a 1-line script", kRounds, [&] { interpreter.RunScriptText("按键(Q)"); });
+  Measure("RemoveBlankLines of the script", kRounds, [&] {
+    std::string text = "\r\n" + script;
+    RemoveBlankLines(text);
+  });
+  Measure("SplitText of the script at CR LF", kRounds, [&] {
+    std::vector<std::string> parts;
+    SplitText(parts, script, "\r\n");
+  });
+  // The worst a player's text can ask of the engine: a 1 MB line without a
+  // call, where the search gives up at its work limit.
+  const std::string junk(1 << 20, 'x');
+  Measure("RunScriptText of a 1 MB line without a call", 3, [&] { interpreter.RunScriptText(junk); });
+  return 0;
+}

@@ -1,0 +1,332 @@
+#include "input/regex_object.h"
+
+// Boost's own C++-locale traits: the Win32 ones would pull the system's
+// headers into this platform-free file.
+#ifndef BOOST_REGEX_USE_CPP_LOCALE
+#define BOOST_REGEX_USE_CPP_LOCALE
+#endif
+#include <boost/regex.hpp>
+
+#include <cstddef>
+#include <iterator>
+#include <limits>
+
+#include "input/regex_pattern.h"
+#include "input/text_routines.h"
+#include "platform/com_apartment.h"
+#include "platform/gbk.h"
+
+namespace {
+
+// Work limit of one FindMatches, in steps of the engine over the subject.
+// A backtracking engine can take a time that grows with the square or the
+// cube of a line's length (a long line without "(" under the script pattern
+// costs about its length squared); script text is the player's, so the whole
+// matching of one subject gets a budget. Ordinary scripts take 2 to 15 steps
+// per character, and the base still lets a line of about 5,000 characters
+// without any call be searched to its end. A subject that needs more gives
+// the failure results instead of holding its thread: about a tenth of a
+// second in the optimised program.
+constexpr std::ptrdiff_t kBaseSteps = 30'000'000;
+constexpr std::ptrdiff_t kStepsPerChar = 64;
+
+struct BudgetSpent {};
+
+// A pointer into the widened subject that charges every move to a budget and
+// throws BudgetSpent when it is used up. The engine unwinds its own state on
+// any exception, and FindMatches catches it.
+class BudgetIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = wchar_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const wchar_t*;
+  using reference = const wchar_t&;
+
+  BudgetIterator() = default;
+  BudgetIterator(const wchar_t* p, std::ptrdiff_t* budget) : p_(p), budget_(budget) {}
+
+  const wchar_t* get() const { return p_; }
+  reference operator*() const { return *p_; }
+  pointer operator->() const { return p_; }
+  reference operator[](difference_type n) const { return p_[n]; }
+
+  BudgetIterator& operator++() {
+    ++p_;
+    Spend(1);
+    return *this;
+  }
+  BudgetIterator operator++(int) {
+    BudgetIterator old = *this;
+    ++*this;
+    return old;
+  }
+  BudgetIterator& operator--() {
+    --p_;
+    Spend(1);
+    return *this;
+  }
+  BudgetIterator operator--(int) {
+    BudgetIterator old = *this;
+    --*this;
+    return old;
+  }
+  BudgetIterator& operator+=(difference_type n) {
+    p_ += n;
+    Spend(n < 0 ? -n : n);
+    return *this;
+  }
+  BudgetIterator& operator-=(difference_type n) { return *this += -n; }
+  friend BudgetIterator operator+(BudgetIterator it, difference_type n) { return it += n; }
+  friend BudgetIterator operator+(difference_type n, BudgetIterator it) { return it += n; }
+  friend BudgetIterator operator-(BudgetIterator it, difference_type n) { return it -= n; }
+  friend difference_type operator-(const BudgetIterator& a, const BudgetIterator& b) {
+    return a.p_ - b.p_;
+  }
+  friend bool operator==(const BudgetIterator& a, const BudgetIterator& b) { return a.p_ == b.p_; }
+  friend auto operator<=>(const BudgetIterator& a, const BudgetIterator& b) { return a.p_ <=> b.p_; }
+
+ private:
+  void Spend(difference_type n) {
+    if (budget_ && (*budget_ -= n) < 0) throw BudgetSpent{};
+  }
+
+  const wchar_t* p_ = nullptr;
+  std::ptrdiff_t* budget_ = nullptr;
+};
+
+}  // namespace
+
+RegexObject::RegexObject() noexcept {
+  ComInit();
+  comStarted_ = true;
+}
+
+RegexObject::RegexObject(const RegexObject& other) noexcept : RegexObject() { *this = other; }
+
+RegexObject& RegexObject::operator=(const RegexObject& other) noexcept {
+  if (this == &other) return *this;
+  try {
+    hasObject_ = other.hasObject_;
+    hasCollection_ = other.hasCollection_;
+    pattern_ = other.pattern_;
+    subject_ = other.subject_;
+    wideSubject_ = other.wideSubject_;
+    groupCount_ = other.groupCount_;
+    spans_ = other.spans_;
+  } catch (...) {
+    hasObject_ = hasCollection_ = false;
+    pattern_.clear();
+    subject_.clear();
+    wideSubject_.clear();
+    spans_.clear();
+    groupCount_ = 0;
+  }
+  return *this;
+}
+
+RegexObject::~RegexObject() { DisposeObject(); }
+
+void RegexObject::DisposeObject() noexcept {
+  ClearRegex();
+  std::vector<Span>().swap(spans_);
+  std::string().swap(pattern_);
+  std::string().swap(subject_);
+  std::wstring().swap(wideSubject_);
+}
+
+void RegexObject::ClearRegex() noexcept {
+  hasObject_ = false;
+  hasCollection_ = false;
+  pattern_.clear();
+  subject_.clear();
+  wideSubject_.clear();
+  spans_.clear();
+  groupCount_ = 0;
+  if (comStarted_) {
+    comStarted_ = false;
+    ComUninit();
+  }
+}
+
+RegexObject RegexObject::CloneObject() const noexcept { return RegexObject(*this); }
+
+bool RegexObject::FindMatches(std::string_view pattern, std::string_view subject, bool caseSensitive,
+                              bool multiline, bool global, bool quote) noexcept {
+  hasObject_ = false;
+  hasCollection_ = false;
+  spans_.clear();
+  groupCount_ = 0;
+  try {
+    pattern_ = quote ? ReplaceMany(pattern, {{"#引号", "\""}}, ReplaceOptions{std::nullopt, 1, true})
+                     : std::string(pattern);
+    hasObject_ = true;
+    std::wstring wide = GbkToWide(subject);
+    if (wide.size() >= kNotMatched) return false;
+
+    std::optional<std::wstring> translated = TranslateScriptPattern(GbkToWide(pattern_), multiline);
+    if (!translated) return false;
+    boost::wregex::flag_type syntax = boost::regex_constants::perl;
+    if (!caseSensitive) syntax = syntax | boost::regex_constants::icase;
+    const boost::wregex re(*translated, syntax);
+    const uint32_t groups = static_cast<uint32_t>(re.mark_count());
+
+    std::vector<Span> spans;
+    std::ptrdiff_t budget = kBaseSteps;
+    const auto size = static_cast<std::ptrdiff_t>(wide.size());
+    budget += size > (std::numeric_limits<std::ptrdiff_t>::max() - kBaseSteps) / kStepsPerChar
+                  ? std::numeric_limits<std::ptrdiff_t>::max() - kBaseSteps
+                  : size * kStepsPerChar;
+    const wchar_t* begin = wide.data();
+    const BudgetIterator first(begin, &budget);
+    const BudgetIterator last(begin + size, &budget);
+    boost::match_results<BudgetIterator> m;
+    std::ptrdiff_t pos = 0;
+    while (pos <= size) {
+      auto flags = boost::match_default;
+      if (pos > 0) flags |= boost::match_prev_avail;
+      if (!boost::regex_search(BudgetIterator(begin + pos, &budget), last, m, re, flags, first)) break;
+      for (uint32_t k = 0; k <= groups; ++k) {
+        const auto& sub = m[static_cast<int>(k)];
+        if (sub.matched) {
+          spans.push_back({static_cast<uint32_t>(sub.first.get() - begin),
+                           static_cast<uint32_t>(sub.second.get() - sub.first.get())});
+        } else {
+          spans.push_back({0, kNotMatched});
+        }
+      }
+      if (!global) break;
+      // As the scripting engine does: after an empty match the next search
+      // starts one character further on.
+      const std::ptrdiff_t end = m[0].second.get() - begin;
+      pos = m[0].first.get() == m[0].second.get() ? end + 1 : end;
+    }
+    subject_ = std::string(subject);
+    wideSubject_ = std::move(wide);
+    spans_ = std::move(spans);
+    groupCount_ = groups;
+    hasCollection_ = true;
+    return true;
+  } catch (...) {
+    // boost::regex_error (refused pattern, complexity, stack), BudgetSpent,
+    // std::bad_alloc: the failure results.
+    spans_.clear();
+    groupCount_ = 0;
+    hasCollection_ = false;
+    return false;
+  }
+}
+
+std::string RegexObject::GetPattern() const noexcept {
+  try {
+    return hasObject_ ? pattern_ : std::string();
+  } catch (...) {
+    return {};
+  }
+}
+
+int32_t RegexObject::MatchCount() const noexcept {
+  if (!hasCollection_) return 0;
+  return static_cast<int32_t>(spans_.size() / (groupCount_ + 1));
+}
+
+int32_t RegexObject::SubMatchCount() const noexcept {
+  return MatchCount() > 0 ? static_cast<int32_t>(groupCount_) : 0;
+}
+
+std::string RegexObject::SpanText(const Span& span, int* position) const {
+  if (span.length == kNotMatched) {
+    if (position) *position = 0;
+    return {};
+  }
+  if (position) {
+    *position = static_cast<int>(WideToGbk(std::wstring_view(wideSubject_).substr(0, span.start)).size()) + 1;
+  }
+  return WideToGbk(std::wstring_view(wideSubject_).substr(span.start, span.length));
+}
+
+std::string RegexObject::MatchText(int i, int* position) const noexcept {
+  if (position) *position = 0;
+  try {
+    if (i < 1 || i > MatchCount()) return {};
+    return SpanText(spans_[static_cast<std::size_t>(i - 1) * (groupCount_ + 1)], position);
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string RegexObject::SubMatchText(int i, int j, int* position) const noexcept {
+  if (position) *position = 0;
+  try {
+    if (i < 1 || i > MatchCount() || j < 1 || static_cast<uint32_t>(j) > groupCount_) return {};
+    return SpanText(spans_[static_cast<std::size_t>(i - 1) * (groupCount_ + 1) + static_cast<std::size_t>(j)],
+                    position);
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string RegexObject::ReplaceMatches(std::string_view replacement) const noexcept {
+  try {
+    if (!hasCollection_) return {};
+    const std::wstring with = GbkToWide(replacement);
+    const std::wstring_view subject = wideSubject_;
+    const std::size_t stride = groupCount_ + 1;
+    std::wstring out;
+    out.reserve(subject.size());
+    std::size_t done = 0;
+    for (std::size_t m = 0; m < spans_.size(); m += stride) {
+      const Span& whole = spans_[m];
+      out.append(subject.substr(done, whole.start - done));
+      auto group = [&](std::size_t g) {
+        const Span& s = spans_[m + g];
+        if (s.length != kNotMatched) out.append(subject.substr(s.start, s.length));
+      };
+      for (std::size_t k = 0; k < with.size(); ++k) {
+        const wchar_t c = with[k];
+        if (c != L'$' || k + 1 >= with.size()) {
+          out += c;
+          continue;
+        }
+        const wchar_t n = with[k + 1];
+        if (n == L'$') {
+          out += L'$';
+          ++k;
+        } else if (n == L'&') {
+          group(0);
+          ++k;
+        } else if (n == L'`') {
+          out.append(subject.substr(0, whole.start));
+          ++k;
+        } else if (n == L'\'') {
+          out.append(subject.substr(whole.start + whole.length));
+          ++k;
+        } else if (n >= L'0' && n <= L'9') {
+          // "$nn" when that group exists, else "$n", else a plain "$".
+          std::size_t g1 = static_cast<std::size_t>(n - L'0');
+          if (k + 2 < with.size() && with[k + 2] >= L'0' && with[k + 2] <= L'9') {
+            std::size_t g2 = g1 * 10 + static_cast<std::size_t>(with[k + 2] - L'0');
+            if (g2 >= 1 && g2 <= groupCount_) {
+              group(g2);
+              k += 2;
+              continue;
+            }
+          }
+          if (g1 >= 1 && g1 <= groupCount_) {
+            group(g1);
+            ++k;
+          } else {
+            out += c;
+          }
+        } else {
+          out += c;
+        }
+      }
+      done = whole.start + whole.length;
+    }
+    out.append(subject.substr(done));
+    return WideToGbk(out);
+  } catch (...) {
+    return {};
+  }
+}
