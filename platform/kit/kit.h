@@ -3,10 +3,21 @@
 //
 // Rules every control keeps:
 // - Texts are GBK; they are shown through the wide Win32 functions.
-// - A write from code shows at once and raises no event.
-// - A read gives the current value and is safe from any thread (states are
-//   kept by the kit under a lock; user changes update them on the UI thread).
-// - Events run on the UI thread (the thread that created the window).
+// - A write from code shows at once and raises no event. A write from a
+//   thread other than the window's is carried out on the window's thread
+//   (posted), but a read right after it already gives the new value.
+// - A read gives the current value and is safe from any thread: states are
+//   kept by the kit under a lock, and the player's changes update them on the
+//   UI thread, so a read never waits for the UI thread.
+// - Events run on the UI thread (the thread that created the window). A
+//   missing handler does nothing.
+//
+// Lifetime: a Window and its controls, once created, live until the process
+// ends. When the window is gone (destroyed by the player, by
+// rt::DestroyWindowUnit or otherwise) reads still give the last states,
+// writes change the states but show nothing, and no event comes any more.
+// So code on any thread may keep a Window* or a control reference for as
+// long as it likes.
 #pragma once
 #include <windows.h>
 
@@ -23,6 +34,8 @@
 namespace kit {
 
 class Window;
+class WindowFactory;
+struct PictureFrames;
 
 class Control {
  public:
@@ -33,7 +46,7 @@ class Control {
   Kind GetKind() const { return kind_; }
   const std::string& Name() const { return name_; }
   Window& Owner() const { return owner_; }
-  HWND Handle() const { return hwnd_; }  // 0 for non-visual controls
+  HWND Handle() const;  // 0 for non-visual controls and once the window is gone
 
   bool Visible() const;
   void SetVisible(bool visible);
@@ -41,14 +54,34 @@ class Control {
   void SetDisabled(bool disabled);
 
  protected:
-  Control(Window& owner, const ControlSpec& spec);
+  Control(Window& owner, const ControlSpec& spec, int id);
+
+  // Shows the states named by `what` (kit-internal state bits): at once on
+  // the window's thread, else by a message posted to it.
+  void Commit(unsigned what);
+  bool OnUiThread() const;
+  // The kit's side of a control, on the window's thread.
+  virtual HWND CreateNative(HWND parent);  // nullptr for a non-visual control
+  virtual void Apply(unsigned what);       // pushes the named states to the Win32 control
+  virtual void OnCommand(int code) {}      // a WM_COMMAND notification from the control
+  virtual void OnWindowGone() {}           // after the window is destroyed
+
   Window& owner_;
   Kind kind_;
   std::string name_;
+  ControlSpec spec_;  // place, size, initial text and settings from the layout
+  int id_;            // Win32 control id; also the index into the window's controls + kFirstId
   HWND hwnd_ = nullptr;
+  // Whether the kit itself is writing to the Win32 control right now (UI
+  // thread only): notifications it causes are not the player's and raise no
+  // event.
+  bool applying_ = false;
+  // States; guarded by the kit's state lock.
   bool visible_ = true;
   bool disabled_ = false;
+
   friend class Window;
+  friend class WindowFactory;
 };
 
 class Label : public Control {
@@ -57,7 +90,14 @@ class Label : public Control {
   void SetText(std::string_view gbk);
   int Left() const;  // pixels, relative to the parent
   void SetLeft(int left);
-  using Control::Control;
+
+ protected:
+  Label(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  std::string text_;
+  int left_;
+  friend class WindowFactory;
 };
 
 class Choicebox : public Control {
@@ -66,14 +106,26 @@ class Choicebox : public Control {
   void SetChecked(bool checked);
   std::string Text() const;
   std::function<void()> onClick;  // after the checked state has changed
-  using Control::Control;
+
+ protected:
+  Choicebox(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  void OnCommand(int code) override;
+  bool checked_;
+  friend class WindowFactory;
 };
 
 class Button : public Control {
  public:
   std::string Text() const;
   std::function<void()> onClick;
-  using Control::Control;
+
+ protected:
+  Button(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void OnCommand(int code) override;
+  friend class WindowFactory;
 };
 
 class Superbutton : public Control {
@@ -82,41 +134,82 @@ class Superbutton : public Control {
   bool SelectedLook() const;
   void SetSelectedLook(bool selected);
   std::function<void()> onClick;
-  using Control::Control;
+
+ protected:
+  Superbutton(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  void OnCommand(int code) override;
+  bool selected_;
+  friend class WindowFactory;
+  friend void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
 };
 
 class Picture : public Control {
  public:
-  // PNG, JPEG or GIF bytes; a GIF of several frames plays by its frame
-  // delays until another picture is written. Empty bytes clear the picture.
+  // PNG, JPEG or GIF bytes, decoded on the calling thread; a GIF of several
+  // frames plays by its frame delays (looping) until another picture is
+  // written. Empty or undecodable bytes show no picture.
   void SetPicture(std::span<const uint8_t> bytes);
   std::vector<uint8_t> PictureBytes() const;  // what was written last
-  int FrameCount() const;                     // 0 without a picture
+  int FrameCount() const;                     // 0 without a (decodable) picture
   int CurrentFrame() const;                   // index of the frame shown
-  using Control::Control;
+
+ protected:
+  Picture(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  void OnWindowGone() override;
+  std::vector<uint8_t> bytes_;
+  std::shared_ptr<PictureFrames> frames_;
+  int frame_ = 0;
+  friend class WindowFactory;
+  friend struct PictureAccess;
 };
 
 class Editbox : public Control {
  public:
   std::string Text() const;
   void SetText(std::string_view gbk);
-  // position -1 appends; otherwise a 0-based byte position in the text.
+  // position -1 appends; otherwise a 0-based byte position in the text
+  // (beyond the end appends).
   void InsertText(int position, std::string_view gbk);
   // Key down in the box: virtual key and shift state (1 Shift, 2 Ctrl, 4 Alt).
+  // The box still gets the key afterwards, unless it was made with
+  // kKeyCapture: then typing enters nothing and the box holds only what the
+  // handler wrote.
   std::function<void(int virtualKey, int shiftState)> onKeyDown;
-  using Control::Control;
+
+ protected:
+  Editbox(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  void OnCommand(int code) override;
+  std::string text_;
+  friend class WindowFactory;
+  friend struct EditboxAccess;
 };
 
 class Progressbar : public Control {
  public:
   int Position() const;
   void SetPosition(int position);  // clamped to 0-100
-  using Control::Control;
+
+ protected:
+  Progressbar(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  int position_ = 0;
+  friend class WindowFactory;
 };
 
+// A drawn frame; the controls that name it as parent are its child windows,
+// placed relative to it and clipped by it. It lies behind its siblings.
 class Shapeframe : public Control {
- public:
-  using Control::Control;
+ protected:
+  Shapeframe(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  friend class WindowFactory;
 };
 
 class Listbox : public Control {
@@ -124,40 +217,64 @@ class Listbox : public Control {
   int Count() const;
   std::string ItemText(int index) const;  // index from 1; "" outside
   int CurrentIndex() const;               // from 1; 0 when nothing is chosen
-  void SetCurrentIndex(int index);        // 0 clears the choice
+  void SetCurrentIndex(int index);        // 0 (or any index outside the list) clears the choice
   // Inserts before the 1-based index; an index below 1 or above the count
   // plus 1 appends. Gives the index used.
   int InsertItem(int index, std::string_view gbk);
-  std::function<void()> onItemChosen;  // the current index names the item
-  using Control::Control;
+  // The player chose an item by mouse or keyboard; the current index names it.
+  std::function<void()> onItemChosen;
+
+ protected:
+  Listbox(Window& owner, const ControlSpec& spec, int id);
+  HWND CreateNative(HWND parent) override;
+  void Apply(unsigned what) override;
+  void OnCommand(int code) override;
+  std::vector<std::string> items_;
+  int index_ = 0;
+  friend class WindowFactory;
 };
 
+// A periodic event on the UI thread (a timer of the owner window).
 class Timer : public Control {
  public:
-  int Period() const;
+  int Period() const;  // 0 when stopped
   // A new period restarts the count; 0 or less stops the timer; the period
   // already set changes nothing.
   void SetPeriod(int milliseconds);
   std::function<void()> onTick;
-  using Control::Control;
+
+ protected:
+  Timer(Window& owner, const ControlSpec& spec, int id);
+  void Apply(unsigned what) override;
+  void OnWindowGone() override;
+  int period_ = 0;
+  friend class WindowFactory;
 };
 
+// The common open and save dialog. Its fields are the UI thread's: set them,
+// then Open().
 class FileDialog : public Control {
  public:
   enum DialogKind { kOpen = 0, kSave = 1 };
   int kind = kOpen;
   std::string title;       // GBK
-  std::string filter;      // GBK, for example "*.lua"
+  std::string filter;      // GBK, the single file type, for example "*.lua"
   std::string defaultExt;  // without the dot, for example "lua"
   std::string fileName;    // proposed name; after a confirmed dialog, the path chosen
   // Runs the dialog modally on the calling thread; true when confirmed.
   bool Open();
-  using Control::Control;
+
+ protected:
+  FileDialog(Window& owner, const ControlSpec& spec, int id);
+  friend class WindowFactory;
 };
 
+// Stands for the ZIP extraction component in the layout; it has no
+// behaviour of its own (extraction is a function of its own component).
 class ZipControl : public Control {
- public:
-  using Control::Control;
+ protected:
+  ZipControl(Window& owner, const ControlSpec& spec, int id);
+  friend class WindowFactory;
 };
 
 class Window {
@@ -167,7 +284,9 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   const std::string& Name() const { return name_; }
-  HWND Handle() const { return hwnd_; }
+  HWND Handle() const;  // 0 once the window is gone
+  bool Alive() const;   // created and not yet destroyed
+  DWORD ThreadId() const { return threadId_; }  // the window's (UI) thread
   std::string Title() const;
 
   Control* Find(std::string_view name) const;
@@ -175,7 +294,8 @@ class Window {
   T& Get(std::string_view name) const;  // the control must exist and be a T
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
-  // Asked when the player tries to close the window; false keeps it open.
+  // Asked when the player tries to close the window (close button, Alt+F4,
+  // WM_CLOSE); false keeps it open.
   std::function<bool()> onCanClose;
   // After the window is gone (WM_NCDESTROY), on the UI thread.
   std::function<void()> onDestroyed;
@@ -183,24 +303,42 @@ class Window {
  private:
   Window() = default;
   std::string name_;
-  HWND hwnd_ = nullptr;
+  std::string title_;
+  HWND hwnd_ = nullptr;  // guarded by the state lock once created
+  DWORD threadId_ = 0;
   std::vector<std::unique_ptr<Control>> controls_;
+  // Kit-internal hooks run on the UI thread: just before the window is
+  // destroyed (so a modal load can re-enable the other windows before
+  // activation moves), and after it is gone.
+  std::vector<std::function<void()>> beforeDestroy_;
+  std::vector<std::function<void()>> afterDestroy_;
+  bool beforeDestroyRan_ = false;
+  // The title strip's close and minimize buttons: hot (under the mouse) and
+  // pressed, 0 none, 1 minimize, 2 close.
+  int hotButton_ = 0;
+  int pressedButton_ = 0;
+  HWND lastFocus_ = nullptr;
   friend class WindowFactory;
   friend class Control;
 };
 
-// Makes the kit ready (common controls, picture decoding); once per process.
-// Creating the first window calls it; calling it again does nothing.
+// Makes the kit ready (common controls, picture decoding, window classes,
+// fonts); once per process. Creating the first window calls it; calling it
+// again does nothing.
 void InitKit();
 
-// Creates a window and its controls from the layout, hidden. `onCreated`
-// runs before the window is shown, so it can bind handlers and set states.
+// Creates a window and its controls from the layout, hidden, on the calling
+// thread (which becomes the window's UI thread). Where controls overlap, a
+// later one of the layout lies above an earlier one; frames lie behind. `onCreated` runs before the
+// window is shown, so it can bind handlers and set states. Gives nullptr when
+// the window cannot be made (a control naming an unknown frame, or Win32
+// refusing a window).
 Window* CreateWindowFromSpec(const WindowSpec& spec, const std::function<void(Window&)>& onCreated);
 
 // The kit's message box: built on the calling thread (any thread), with every
-// other top-level window of the process disabled while it is shown; it runs
-// its own loop on that thread and returns the button pressed (IDOK ...).
-// style as MessageBox (64 = information icon).
+// other visible top-level window of the process disabled while it is shown;
+// it runs its own loop on that thread and returns the button pressed (IDOK
+// ...). style as MessageBox (64 = information icon).
 int KitMessageBox(std::string_view text, unsigned style, std::string_view title);
 
 template <typename T>

@@ -2,6 +2,7 @@
 // with places, sizes and initial states. Windows are created from these.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,21 @@ enum ControlFlags : uint32_t {
 };
 
 struct ControlSpec {
-  Kind kind;
-  std::string name;    // the layout's name, GBK (for example "编辑框EX1")
+  Kind kind = Kind::Label;
+  std::string name{};  // the layout's name, GBK (for example "编辑框EX1")
   int x = 0, y = 0;    // relative to the parent: the client area, or the frame
   int w = 0, h = 0;
-  std::string text;    // GBK caption or initial text
-  std::string parent;  // name of the Shapeframe that holds it; empty: the window
+  std::string text{};  // GBK caption or initial text; a FileDialog's title
+  std::string parent{};  // name of the Shapeframe that holds it; empty: the window
   uint32_t flags = 0;
+
+  // Kind-specific settings; the other kinds ignore them.
+  int period = 0;                     // Timer: running at this period (ms) from creation; 0 stopped
+  std::span<const uint8_t> picture{}; // Picture: shown from creation (copied when the window is made)
+  int dialogKind = 0;                 // FileDialog: 0 open, 1 save
+  std::string filter{};               // FileDialog: the single file type, for example "*.lua"
+  std::string defaultExt{};           // FileDialog: without the dot, for example "lua"
+  std::string fileName{};             // FileDialog: the name proposed at first use
 };
 
 struct WindowSpec {

@@ -1,4 +1,6 @@
 // Loading windows from their layouts and running their message loops.
+// Windows are loaded on the UI thread; the kit::Window objects live until the
+// process ends (see kit.h), so a pointer to one may be kept on any thread.
 #pragma once
 #include <functional>
 
@@ -12,16 +14,19 @@ namespace rt {
 
 // Creates the start window; `onCreated` runs inside the call, before the
 // window is shown. When the window cannot be created the run time reports
-// "载入启动窗口失败" and ends the program.
+// "载入启动窗口失败" in a message box and ends the program with EndProgram(1),
+// so the end routines run as on any other way out.
 kit::Window* LoadStartWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated);
-// Dispatches messages until no loaded window is left.
+// Dispatches messages until no loaded window is left (or WM_QUIT comes).
 void RunMessageLoop();
-// Loads a further window; `onCreated` runs inside the call. Modal: every other
-// top-level window of the process is disabled, the call loops until the
-// window is destroyed, then they are enabled again.
+// Loads a further window; `onCreated` runs inside the call; false when it
+// cannot be created. Modal: every other visible top-level window of the
+// process is disabled, the call runs a message loop until the window is
+// destroyed, then enables them again (just before the window goes). Not
+// modal: the window is shown and the call returns.
 bool LoadWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated, bool modal);
 // From any thread: the window is destroyed later by its own thread's message
-// loop, without asking onCanClose.
+// loop, without asking onCanClose. Nothing for a window already gone.
 void DestroyWindowUnit(kit::Window* window);
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,14 +83,19 @@ std::atomic<bool> releaseRun{false};
 std::atomic<int> commandCalls{0};
 void BlockingCommand(const char*) {
   ++commandCalls;
-  while (!releaseRun) std::this_thread::yield();
+  while (!releaseRun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST_F(GlobalsTest, ARunThatOutlivesTheTearDownFinishesSafely) {
   ConstructGlobals();
   ScriptInterpreter()->AddCommand("等", BlockingCommand, 1);
   std::thread run([interpreter = ScriptInterpreter()] { interpreter->RunScriptText("等(1)\r\n等(2)\r\n"); });
-  while (commandCalls == 0) std::this_thread::yield();
+  for (int i = 0; i < 6000 && commandCalls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (commandCalls == 0) {
+    releaseRun = true;
+    run.join();
+    FAIL() << "the run never reached its first command";
+  }
   DestroyGlobals();
   EXPECT_EQ(ScriptInterpreter(), nullptr);
   releaseRun = true;

@@ -53,7 +53,8 @@ class KeldraProcess {
     SetEnvironmentVariableW(L"KELDRA_TRACE", trace_.c_str());
     std::wstring exe = ProgramFolder() + L"Keldra.exe";
     std::wstring cmd = L"\"" + exe + L"\"";
-    STARTUPINFOW si{sizeof si};
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
     started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
     SetEnvironmentVariableW(L"KELDRA_TRACE", nullptr);
   }

@@ -1,0 +1,608 @@
+// The kit's controls: states under the kit's lock, pushed to their Win32
+// controls on the window's thread, and the player's changes taken back.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/gbk.h"
+#include "platform/kit/kit_internal.h"
+
+namespace kit {
+
+namespace {
+
+std::string WindowTextGbk(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return WideToGbk(text);
+}
+
+int ShiftState() {
+  int state = 0;
+  if (GetKeyState(VK_SHIFT) < 0) state |= 1;
+  if (GetKeyState(VK_CONTROL) < 0) state |= 2;
+  if (GetKeyState(VK_MENU) < 0) state |= 4;
+  return state;
+}
+
+}  // namespace
+
+// --- Control --------------------------------------------------------------
+
+Control::Control(Window& owner, const ControlSpec& spec, int id)
+    : owner_(owner),
+      kind_(spec.kind),
+      name_(spec.name),
+      spec_(spec),
+      id_(id),
+      visible_((spec.flags & kHidden) == 0),
+      disabled_((spec.flags & kDisabled) != 0) {
+  spec_.picture = {};  // the bytes are the layout's; the picture keeps a copy
+}
+
+Control::~Control() = default;
+
+HWND Control::Handle() const {
+  std::lock_guard lock(StateLock());
+  return hwnd_;
+}
+
+bool Control::Visible() const {
+  std::lock_guard lock(StateLock());
+  return visible_;
+}
+
+void Control::SetVisible(bool visible) {
+  {
+    std::lock_guard lock(StateLock());
+    visible_ = visible;
+  }
+  Commit(kStateVisible);
+}
+
+bool Control::Disabled() const {
+  std::lock_guard lock(StateLock());
+  return disabled_;
+}
+
+void Control::SetDisabled(bool disabled) {
+  {
+    std::lock_guard lock(StateLock());
+    disabled_ = disabled;
+  }
+  Commit(kStateDisabled);
+}
+
+bool Control::OnUiThread() const { return GetCurrentThreadId() == owner_.threadId_; }
+
+void Control::Commit(unsigned what) {
+  HWND top = owner_.Handle();
+  if (!top) return;  // the window is gone: the state is kept, nothing shows it
+  if (OnUiThread()) {
+    bool was = applying_;
+    applying_ = true;
+    Apply(what);
+    applying_ = was;
+  } else {
+    PostMessageW(top, kMsgApply, static_cast<WPARAM>(id_), static_cast<LPARAM>(what));
+  }
+}
+
+HWND Control::CreateNative(HWND) { return nullptr; }
+
+void Control::Apply(unsigned what) {
+  HWND hwnd;
+  bool visible, disabled;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    visible = visible_;
+    disabled = disabled_;
+  }
+  if (!hwnd) return;
+  if (what & kStateVisible) ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
+  if (what & kStateDisabled) EnableWindow(hwnd, !disabled);
+}
+
+// --- Label ----------------------------------------------------------------
+
+Label::Label(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id), text_(spec.text), left_(spec.x) {}
+
+HWND Label::CreateNative(HWND parent) {
+  // A label with room for two lines wraps its text; a one-line label (the
+  // scrolling line among them) keeps it on its line and is clipped.
+  DWORD wrap = spec_.h >= 2 * UiLineHeight() ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  return CreateChildWindow(this, parent, id_, spec_, L"STATIC", wrap | SS_NOPREFIX, 0, GbkToWide(spec_.text),
+                           visible_, disabled_);
+}
+
+std::string Label::Text() const {
+  std::lock_guard lock(StateLock());
+  return text_;
+}
+
+void Label::SetText(std::string_view gbk) {
+  {
+    std::lock_guard lock(StateLock());
+    text_ = gbk;
+  }
+  Commit(kStateText);
+}
+
+int Label::Left() const {
+  std::lock_guard lock(StateLock());
+  return left_;
+}
+
+void Label::SetLeft(int left) {
+  {
+    std::lock_guard lock(StateLock());
+    left_ = left;
+  }
+  Commit(kStateLeft);
+}
+
+void Label::Apply(unsigned what) {
+  Control::Apply(what);
+  HWND hwnd;
+  std::string text;
+  int left;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    text = text_;
+    left = left_;
+  }
+  if (!hwnd) return;
+  if (what & kStateText) SetWindowTextW(hwnd, GbkToWide(text).c_str());
+  if (what & kStateLeft) {
+    SetWindowPos(hwnd, nullptr, left, spec_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// --- Choicebox ------------------------------------------------------------
+
+Choicebox::Choicebox(Window& owner, const ControlSpec& spec, int id)
+    : Control(owner, spec, id), checked_((spec.flags & kChecked) != 0) {}
+
+HWND Choicebox::CreateNative(HWND parent) {
+  return CreateChildWindow(this, parent, id_, spec_, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
+                           GbkToWide(spec_.text), visible_, disabled_);
+}
+
+bool Choicebox::Checked() const {
+  std::lock_guard lock(StateLock());
+  return checked_;
+}
+
+void Choicebox::SetChecked(bool checked) {
+  {
+    std::lock_guard lock(StateLock());
+    checked_ = checked;
+  }
+  Commit(kStateChecked);
+}
+
+std::string Choicebox::Text() const { return spec_.text; }
+
+void Choicebox::Apply(unsigned what) {
+  Control::Apply(what);
+  HWND hwnd;
+  bool checked;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    checked = checked_;
+  }
+  if (hwnd && (what & kStateChecked)) SendMessageW(hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Choicebox::OnCommand(int code) {
+  if (code != BN_CLICKED || applying_) return;
+  bool checked = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  {
+    std::lock_guard lock(StateLock());
+    checked_ = checked;
+  }
+  Fire(onClick);
+}
+
+// --- Button ---------------------------------------------------------------
+
+Button::Button(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+
+HWND Button::CreateNative(HWND parent) {
+  return CreateChildWindow(this, parent, id_, spec_, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
+                           GbkToWide(spec_.text), visible_, disabled_);
+}
+
+std::string Button::Text() const { return spec_.text; }
+
+void Button::OnCommand(int code) {
+  if (code == BN_CLICKED && !applying_) Fire(onClick);
+}
+
+// --- Superbutton ----------------------------------------------------------
+
+Superbutton::Superbutton(Window& owner, const ControlSpec& spec, int id)
+    : Control(owner, spec, id), selected_((spec.flags & kSelected) != 0) {}
+
+HWND Superbutton::CreateNative(HWND parent) {
+  return CreateChildWindow(this, parent, id_, spec_, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0,
+                           GbkToWide(spec_.text), visible_, disabled_);
+}
+
+std::string Superbutton::Text() const { return spec_.text; }
+
+bool Superbutton::SelectedLook() const {
+  std::lock_guard lock(StateLock());
+  return selected_;
+}
+
+void Superbutton::SetSelectedLook(bool selected) {
+  {
+    std::lock_guard lock(StateLock());
+    selected_ = selected;
+  }
+  Commit(kStateSelected);
+}
+
+void Superbutton::Apply(unsigned what) {
+  Control::Apply(what);
+  HWND hwnd = Handle();
+  if (hwnd && (what & kStateSelected)) InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Superbutton::OnCommand(int code) {
+  // An owner-drawn button reports a quick second click as a double click.
+  if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && !applying_) Fire(onClick);
+}
+
+void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {
+  bool selected = button.SelectedLook();
+  bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  bool disabled = (item.itemState & ODS_DISABLED) != 0;
+  COLORREF fill, border, text;
+  if (disabled) {
+    fill = RGB(226, 228, 232), border = RGB(190, 194, 200), text = RGB(150, 150, 150);
+  } else if (selected) {
+    fill = pressed ? RGB(30, 80, 150) : RGB(43, 103, 179), border = RGB(24, 66, 128), text = RGB(255, 255, 255);
+  } else {
+    fill = pressed ? RGB(196, 214, 238) : RGB(225, 234, 247), border = RGB(150, 172, 204), text = RGB(28, 58, 100);
+  }
+  HDC dc = item.hDC;
+  RECT rc = item.rcItem;
+  FillRect(dc, &rc, BackBrush());
+  HBRUSH brush = CreateSolidBrush(fill);
+  HPEN pen = CreatePen(PS_SOLID, 1, border);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 10, 10);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+
+  std::wstring caption = GbkToWide(button.Text());
+  if (pressed) OffsetRect(&rc, 1, 1);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, text);
+  HGDIOBJ oldFont = SelectObject(dc, UiFont());
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rc,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
+}
+
+// --- Editbox --------------------------------------------------------------
+
+struct EditboxAccess {
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    auto* box = reinterpret_cast<Editbox*>(ref);
+    bool capture = (box->spec_.flags & kKeyCapture) != 0;
+    switch (msg) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        Fire(box->onKeyDown, static_cast<int>(wp), ShiftState());
+        // Keys that edit without a character: in a capture box only the
+        // handler changes the text.
+        if (capture && msg == WM_KEYDOWN && (wp == VK_DELETE || wp == VK_BACK || wp == VK_INSERT)) return 0;
+        break;
+      case WM_CHAR:
+      case WM_IME_CHAR:
+      case WM_PASTE:
+      case WM_CUT:
+      case WM_CLEAR:
+      case WM_UNDO:
+      case EM_UNDO:
+        if (capture) return 0;
+        break;
+      case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, Proc, 1);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+  }
+};
+
+Editbox::Editbox(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id), text_(spec.text) {}
+
+HWND Editbox::CreateNative(HWND parent) {
+  DWORD style = WS_TABSTOP;
+  if (spec_.flags & kMultiline) {
+    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+  } else {
+    style |= ES_AUTOHSCROLL;
+  }
+  HWND hwnd = CreateChildWindow(this, parent, id_, spec_, L"EDIT", style, WS_EX_CLIENTEDGE, GbkToWide(spec_.text),
+                                visible_, disabled_);
+  if (hwnd) {
+    SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no 32 K limit on the script editor
+    SetWindowSubclass(hwnd, EditboxAccess::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  return hwnd;
+}
+
+std::string Editbox::Text() const {
+  std::lock_guard lock(StateLock());
+  return text_;
+}
+
+void Editbox::SetText(std::string_view gbk) {
+  {
+    std::lock_guard lock(StateLock());
+    text_ = gbk;
+  }
+  Commit(kStateText);
+}
+
+void Editbox::InsertText(int position, std::string_view gbk) {
+  {
+    std::lock_guard lock(StateLock());
+    if (position < 0 || static_cast<size_t>(position) >= text_.size()) {
+      text_ += gbk;
+    } else {
+      text_.insert(static_cast<size_t>(position), gbk);
+    }
+  }
+  Commit(kStateText);
+}
+
+void Editbox::Apply(unsigned what) {
+  Control::Apply(what);
+  HWND hwnd;
+  std::string text;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    text = text_;
+  }
+  if (!hwnd || !(what & kStateText)) return;
+  SetWindowTextW(hwnd, GbkToWide(text).c_str());
+  if (spec_.flags & kMultiline) {
+    // Show the end, where lines are added.
+    int length = GetWindowTextLengthW(hwnd);
+    SendMessageW(hwnd, EM_SETSEL, length, length);
+    SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+  }
+}
+
+void Editbox::OnCommand(int code) {
+  if (code != EN_CHANGE || applying_) return;
+  std::string text = WindowTextGbk(hwnd_);
+  std::lock_guard lock(StateLock());
+  text_ = std::move(text);
+}
+
+// --- Progressbar ----------------------------------------------------------
+
+Progressbar::Progressbar(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+
+HWND Progressbar::CreateNative(HWND parent) {
+  HWND hwnd = CreateChildWindow(this, parent, id_, spec_, PROGRESS_CLASSW, PBS_SMOOTH, 0, L"", visible_, disabled_);
+  if (hwnd) SendMessageW(hwnd, PBM_SETRANGE32, 0, 100);
+  return hwnd;
+}
+
+int Progressbar::Position() const {
+  std::lock_guard lock(StateLock());
+  return position_;
+}
+
+void Progressbar::SetPosition(int position) {
+  {
+    std::lock_guard lock(StateLock());
+    position_ = std::clamp(position, 0, 100);
+  }
+  Commit(kStatePosition);
+}
+
+void Progressbar::Apply(unsigned what) {
+  Control::Apply(what);
+  HWND hwnd;
+  int position;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    position = position_;
+  }
+  if (hwnd && (what & kStatePosition)) SendMessageW(hwnd, PBM_SETPOS, position, 0);
+}
+
+// --- Shapeframe -----------------------------------------------------------
+
+Shapeframe::Shapeframe(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+
+HWND Shapeframe::CreateNative(HWND parent) {
+  return CreateChildWindow(this, parent, id_, spec_, kFrameClass, WS_CLIPCHILDREN, 0, L"", visible_, disabled_);
+}
+
+// --- Listbox --------------------------------------------------------------
+
+Listbox::Listbox(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+
+HWND Listbox::CreateNative(HWND parent) {
+  return CreateChildWindow(this, parent, id_, spec_, L"LISTBOX",
+                           LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                           WS_EX_CLIENTEDGE, L"", visible_, disabled_);
+}
+
+int Listbox::Count() const {
+  std::lock_guard lock(StateLock());
+  return static_cast<int>(items_.size());
+}
+
+std::string Listbox::ItemText(int index) const {
+  std::lock_guard lock(StateLock());
+  if (index < 1 || index > static_cast<int>(items_.size())) return {};
+  return items_[static_cast<size_t>(index - 1)];
+}
+
+int Listbox::CurrentIndex() const {
+  std::lock_guard lock(StateLock());
+  return index_;
+}
+
+void Listbox::SetCurrentIndex(int index) {
+  {
+    std::lock_guard lock(StateLock());
+    index_ = (index < 1 || index > static_cast<int>(items_.size())) ? 0 : index;
+  }
+  Commit(kStateIndex);
+}
+
+int Listbox::InsertItem(int index, std::string_view gbk) {
+  int count, position, current;
+  {
+    std::lock_guard lock(StateLock());
+    count = static_cast<int>(items_.size());
+    position = (index < 1 || index > count + 1) ? count : index - 1;  // 0-based
+    items_.insert(items_.begin() + position, std::string(gbk));
+    if (index_ > position) ++index_;  // the chosen item moves down with the insert
+    current = index_;
+  }
+  HWND hwnd = Handle();
+  if (OnUiThread()) {
+    if (hwnd) {
+      bool was = applying_;
+      applying_ = true;
+      SendMessageW(hwnd, LB_INSERTSTRING, static_cast<WPARAM>(position),
+                   reinterpret_cast<LPARAM>(GbkToWide(gbk).c_str()));
+      SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(current - 1), 0);
+      applying_ = was;
+    }
+  } else {
+    Commit(kStateItems | kStateIndex);
+  }
+  return position + 1;
+}
+
+void Listbox::Apply(unsigned what) {
+  Control::Apply(what);
+  HWND hwnd;
+  std::vector<std::string> items;
+  int index;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    if (what & kStateItems) items = items_;
+    index = index_;
+  }
+  if (!hwnd) return;
+  if (what & kStateItems) {
+    int top = static_cast<int>(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0));
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
+    for (const auto& item : items) {
+      SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GbkToWide(item).c_str()));
+    }
+    SendMessageW(hwnd, LB_SETTOPINDEX, static_cast<WPARAM>(top > 0 ? top : 0), 0);
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  if (what & (kStateIndex | kStateItems)) SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(index - 1), 0);
+}
+
+void Listbox::OnCommand(int code) {
+  if (code != LBN_SELCHANGE || applying_) return;
+  int selected = static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0));
+  {
+    std::lock_guard lock(StateLock());
+    index_ = selected >= 0 ? selected + 1 : 0;
+  }
+  Fire(onItemChosen);
+}
+
+// --- Timer ----------------------------------------------------------------
+
+Timer::Timer(Window& owner, const ControlSpec& spec, int id)
+    : Control(owner, spec, id), period_(spec.period > 0 ? spec.period : 0) {}
+
+int Timer::Period() const {
+  std::lock_guard lock(StateLock());
+  return period_;
+}
+
+void Timer::SetPeriod(int milliseconds) {
+  {
+    std::lock_guard lock(StateLock());
+    int period = milliseconds > 0 ? milliseconds : 0;
+    if (period == period_) return;  // the same period keeps its count going
+    period_ = period;
+  }
+  Commit(kStatePeriod);
+}
+
+void Timer::Apply(unsigned what) {
+  if (!(what & kStatePeriod)) return;
+  HWND top = owner_.Handle();
+  int period = Period();
+  if (!top) return;
+  // Setting a timer id again restarts its count.
+  if (period > 0) {
+    SetTimer(top, static_cast<UINT_PTR>(id_), static_cast<UINT>(period), nullptr);
+  } else {
+    KillTimer(top, static_cast<UINT_PTR>(id_));
+  }
+}
+
+void Timer::OnWindowGone() {
+  std::lock_guard lock(StateLock());
+  period_ = 0;
+}
+
+// --- non-visual controls --------------------------------------------------
+
+FileDialog::FileDialog(Window& owner, const ControlSpec& spec, int id)
+    : Control(owner, spec, id),
+      kind(spec.dialogKind),
+      title(spec.text),
+      filter(spec.filter),
+      defaultExt(spec.defaultExt),
+      fileName(spec.fileName) {}
+
+ZipControl::ZipControl(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+
+// --- making controls ------------------------------------------------------
+
+std::unique_ptr<Control> WindowFactory::MakeControl(Window& window, const ControlSpec& spec, int id) {
+  switch (spec.kind) {
+    case Kind::Label: return std::unique_ptr<Control>(new Label(window, spec, id));
+    case Kind::Choicebox: return std::unique_ptr<Control>(new Choicebox(window, spec, id));
+    case Kind::Button: return std::unique_ptr<Control>(new Button(window, spec, id));
+    case Kind::Superbutton: return std::unique_ptr<Control>(new Superbutton(window, spec, id));
+    case Kind::Picture: return std::unique_ptr<Control>(new Picture(window, spec, id));
+    case Kind::Editbox: return std::unique_ptr<Control>(new Editbox(window, spec, id));
+    case Kind::Progressbar: return std::unique_ptr<Control>(new Progressbar(window, spec, id));
+    case Kind::Shapeframe: return std::unique_ptr<Control>(new Shapeframe(window, spec, id));
+    case Kind::Listbox: return std::unique_ptr<Control>(new Listbox(window, spec, id));
+    case Kind::Timer: return std::unique_ptr<Control>(new Timer(window, spec, id));
+    case Kind::FileDialog: return std::unique_ptr<Control>(new FileDialog(window, spec, id));
+    case Kind::ZipControl: return std::unique_ptr<Control>(new ZipControl(window, spec, id));
+  }
+  return std::unique_ptr<Control>(new ZipControl(window, spec, id));
+}
+
+}  // namespace kit

@@ -1,0 +1,113 @@
+// Inside the control kit: what its source files share. Not for callers.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <mutex>
+#include <vector>
+
+#include "platform/kit/kit.h"
+
+namespace kit {
+
+// Control ids start here, so that no control has id 0 (and none collides with
+// IDOK/IDCANCEL); controls_[id - kFirstId] is the control.
+constexpr int kFirstId = 100;
+
+// Private messages of the kit's top-level window.
+constexpr UINT kMsgApply = WM_APP + 0x4B0;    // wParam control id, lParam state bits
+constexpr UINT kMsgDestroy = WM_APP + 0x4B1;  // destroy without asking onCanClose
+
+// State bits for Commit/Apply.
+enum StateBit : unsigned {
+  kStateVisible = 1u << 0,
+  kStateDisabled = 1u << 1,
+  kStateText = 1u << 2,
+  kStateChecked = 1u << 3,
+  kStateSelected = 1u << 4,
+  kStateIndex = 1u << 5,
+  kStateItems = 1u << 6,
+  kStateLeft = 1u << 7,
+  kStatePicture = 1u << 8,
+  kStatePosition = 1u << 9,
+  kStatePeriod = 1u << 10,
+  kStateAll = 0xFFFFFFFFu,
+};
+
+// The lock that guards every control state and window handle of the kit.
+// Never held while calling a Win32 function that may send a message.
+std::mutex& StateLock();
+
+// Look: colours, brushes and fonts (made by InitKit).
+constexpr COLORREF kBackColor = RGB(243, 246, 251);
+constexpr COLORREF kTextColor = RGB(34, 34, 34);
+constexpr COLORREF kStripColor = RGB(43, 103, 179);
+constexpr COLORREF kStripHotColor = RGB(70, 132, 210);
+constexpr COLORREF kStripCloseHotColor = RGB(210, 60, 60);
+constexpr COLORREF kStripTextColor = RGB(255, 255, 255);
+constexpr COLORREF kFrameBorderColor = RGB(168, 188, 216);
+constexpr int kStripHeight = 36;
+HBRUSH BackBrush();
+HFONT UiFont();
+HFONT TitleFont();
+int UiLineHeight();  // pixels of one line of UiFont
+const wchar_t* UiFontFace();  // the face chosen, for tests and diagnostics
+
+// Window classes registered by InitKit.
+extern const wchar_t kWindowClass[];
+extern const wchar_t kFrameClass[];
+extern const wchar_t kPictureClass[];
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Calls an event handler on a copy, so a handler may replace itself, and
+// keeps exceptions from crossing the window procedure.
+template <typename F, typename... Args>
+void Fire(const F& handler, Args... args) {
+  if (!handler) return;
+  F copy = handler;
+  try {
+    copy(args...);
+  } catch (...) {
+    OutputDebugStringW(L"kit: an event handler threw; ignored\n");
+  }
+}
+
+// Creation, hooks and dispatch of kit windows (window.cpp).
+class WindowFactory {
+ public:
+  static std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& spec, int id);
+  static Window* Create(const WindowSpec& spec, const std::function<void(Window&)>& onCreated);
+  // Hooks for window loading; UI thread only.
+  static void AddBeforeDestroy(Window& window, std::function<void()> hook);
+  static void AddAfterDestroy(Window& window, std::function<void()> hook);
+  // WM_COMMAND, WM_DRAWITEM and WM_CTLCOLOR* from controls, for both the
+  // window and its frames; false when the message is not the kit's.
+  static bool ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  static LRESULT TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static void ApplyPosted(Window& window, int id, unsigned what);
+  static void WindowGone(Window& window);
+  static void RunBeforeDestroy(Window& window);
+  static void SetHandle(Window& window, HWND hwnd) { window.hwnd_ = hwnd; }  // under the state lock
+};
+
+void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
+
+// Creates a kit control's Win32 child window with the kit's font; the
+// control's visible and disabled states become WS_VISIBLE and WS_DISABLED.
+// lpCreateParams is the control, for the kit's own classes.
+HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& spec, const wchar_t* className,
+                       DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled);
+
+// Modality shared by the message box and modal windows: disables every
+// visible, enabled top-level window of this process except `except`, counting
+// nested disables, so that a window is enabled again only when the last box
+// or modal window that disabled it has gone. Gives what it counted, to be
+// handed back to EnableWindowsAgain exactly once.
+std::vector<HWND> DisableOtherWindows(HWND except);
+void EnableWindowsAgain(const std::vector<HWND>& windows);
+
+}  // namespace kit

@@ -1,0 +1,239 @@
+// The picture control: PNG, JPEG and GIF bytes decoded with GDI+, drawn
+// scaled to the control; a GIF of several frames plays by its frame delays.
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <shlwapi.h>
+
+#include <vector>
+
+#include "platform/kit/kit_internal.h"
+
+namespace kit {
+
+// A decoded picture. Made on the thread that writes it; after that only the
+// window's thread uses the image (to select frames and draw).
+struct PictureFrames {
+  IStream* stream = nullptr;  // GDI+ reads the image from it for as long as it lives
+  std::unique_ptr<Gdiplus::Image> image;
+  std::vector<UINT> delaysMs;  // per frame; one entry for a still picture
+  // The frame drawn at the control's size, made when the frame changes.
+  std::unique_ptr<Gdiplus::Bitmap> rendered;
+  int renderedFrame = -1;
+
+  ~PictureFrames() {
+    rendered.reset();
+    image.reset();
+    if (stream) stream->Release();
+  }
+  int Count() const { return static_cast<int>(delaysMs.size()); }
+};
+
+namespace {
+
+constexpr UINT_PTR kAnimationTimer = 1;
+
+// A GIF delay of 0 or 1 hundredths of a second plays at 100 ms, as browsers
+// do; such files are made for that.
+UINT DelayMs(LONG hundredths) { return hundredths <= 1 ? 100u : static_cast<UINT>(hundredths) * 10u; }
+
+std::shared_ptr<PictureFrames> Decode(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return nullptr;
+  auto frames = std::make_shared<PictureFrames>();
+  frames->stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+  if (!frames->stream) return nullptr;
+  frames->image = std::make_unique<Gdiplus::Image>(frames->stream, FALSE);
+  Gdiplus::Image& image = *frames->image;
+  if (image.GetLastStatus() != Gdiplus::Ok || image.GetWidth() == 0 || image.GetHeight() == 0) return nullptr;
+
+  UINT count = 1;
+  GUID time = Gdiplus::FrameDimensionTime;
+  if (image.GetFrameDimensionsCount() > 0) {
+    UINT n = image.GetFrameCount(&time);
+    if (n > 1) count = n;
+  }
+  frames->delaysMs.assign(count, 100u);
+  if (count > 1) {
+    UINT size = image.GetPropertyItemSize(PropertyTagFrameDelay);
+    if (size >= sizeof(Gdiplus::PropertyItem)) {
+      std::vector<BYTE> buffer(size);
+      auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+      if (image.GetPropertyItem(PropertyTagFrameDelay, size, item) == Gdiplus::Ok && item->value) {
+        const auto* delays = static_cast<const LONG*>(item->value);
+        UINT listed = item->length / sizeof(LONG);
+        for (UINT i = 0; i < count && i < listed; ++i) frames->delaysMs[i] = DelayMs(delays[i]);
+      }
+    }
+    image.SelectActiveFrame(&time, 0);
+  }
+  return frames;
+}
+
+// Draws the frame into the cache at the control's size (window's thread).
+void Render(PictureFrames& frames, int frame, int width, int height) {
+  if (frames.rendered && frames.renderedFrame == frame && static_cast<int>(frames.rendered->GetWidth()) == width &&
+      static_cast<int>(frames.rendered->GetHeight()) == height) {
+    return;
+  }
+  if (frames.Count() > 1) {
+    GUID time = Gdiplus::FrameDimensionTime;
+    frames.image->SelectActiveFrame(&time, static_cast<UINT>(frame));
+  }
+  frames.rendered = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+  Gdiplus::Graphics g(frames.rendered.get());
+  g.Clear(Gdiplus::Color(255, GetRValue(kBackColor), GetGValue(kBackColor), GetBValue(kBackColor)));
+  g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+  // Mirrored edges keep the scaling filter from blending the background into
+  // the picture's borders.
+  Gdiplus::ImageAttributes edges;
+  edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  g.DrawImage(frames.image.get(), Gdiplus::Rect(0, 0, width, height), 0, 0,
+              static_cast<INT>(frames.image->GetWidth()), static_cast<INT>(frames.image->GetHeight()),
+              Gdiplus::UnitPixel, &edges);
+  frames.renderedFrame = frame;
+}
+
+}  // namespace
+
+struct PictureAccess {
+  static void Paint(Picture& picture, HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    std::shared_ptr<PictureFrames> frames;
+    int frame;
+    {
+      std::lock_guard lock(StateLock());
+      frames = picture.frames_;
+      frame = picture.frame_;
+    }
+    if (frames && width > 0 && height > 0) {
+      Render(*frames, frame, width, height);
+      Gdiplus::Graphics g(dc);
+      g.DrawImage(frames->rendered.get(), 0, 0, width, height);
+    } else {
+      FillRect(dc, &rc, BackBrush());
+    }
+    EndPaint(hwnd, &ps);
+  }
+
+  static void NextFrame(Picture& picture, HWND hwnd) {
+    std::shared_ptr<PictureFrames> frames;
+    int frame = 0;
+    {
+      std::lock_guard lock(StateLock());
+      frames = picture.frames_;
+      if (frames && frames->Count() > 1) {
+        picture.frame_ = (picture.frame_ + 1) % frames->Count();
+        frame = picture.frame_;
+      }
+    }
+    if (!frames || frames->Count() < 2) {
+      KillTimer(hwnd, kAnimationTimer);
+      return;
+    }
+    SetTimer(hwnd, kAnimationTimer, frames->delaysMs[static_cast<size_t>(frame)], nullptr);
+    InvalidateRect(hwnd, nullptr, FALSE);
+  }
+};
+
+Picture::Picture(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {
+  if (!spec.picture.empty()) {
+    bytes_.assign(spec.picture.begin(), spec.picture.end());
+    frames_ = Decode(spec.picture);
+  }
+}
+
+HWND Picture::CreateNative(HWND parent) {
+  return CreateChildWindow(this, parent, id_, spec_, kPictureClass, 0, 0, L"", visible_, disabled_);
+}
+
+void Picture::SetPicture(std::span<const uint8_t> bytes) {
+  std::shared_ptr<PictureFrames> frames = Decode(bytes);
+  std::shared_ptr<PictureFrames> old;
+  {
+    std::lock_guard lock(StateLock());
+    bytes_.assign(bytes.begin(), bytes.end());
+    old = std::move(frames_);
+    frames_ = std::move(frames);
+    frame_ = 0;
+  }
+  old.reset();  // outside the lock
+  Commit(kStatePicture);
+}
+
+std::vector<uint8_t> Picture::PictureBytes() const {
+  std::lock_guard lock(StateLock());
+  return bytes_;
+}
+
+int Picture::FrameCount() const {
+  std::lock_guard lock(StateLock());
+  return frames_ ? frames_->Count() : 0;
+}
+
+int Picture::CurrentFrame() const {
+  std::lock_guard lock(StateLock());
+  return frame_;
+}
+
+void Picture::Apply(unsigned what) {
+  Control::Apply(what);
+  if (!(what & kStatePicture)) return;
+  HWND hwnd;
+  std::shared_ptr<PictureFrames> frames;
+  {
+    std::lock_guard lock(StateLock());
+    hwnd = hwnd_;
+    frames = frames_;
+  }
+  if (!hwnd) return;
+  if (frames && frames->Count() > 1) {
+    SetTimer(hwnd, kAnimationTimer, frames->delaysMs[0], nullptr);
+  } else {
+    KillTimer(hwnd, kAnimationTimer);
+  }
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Picture::OnWindowGone() {
+  std::shared_ptr<PictureFrames> old;
+  {
+    std::lock_guard lock(StateLock());
+    old = std::move(frames_);
+    frame_ = 0;
+  }
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  }
+  auto* picture = reinterpret_cast<Picture*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      if (picture) {
+        PictureAccess::Paint(*picture, hwnd);
+        return 0;
+      }
+      break;
+    case WM_TIMER:
+      if (picture && wp == kAnimationTimer) {
+        PictureAccess::NextFrame(*picture, hwnd);
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace kit

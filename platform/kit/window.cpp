@@ -1,0 +1,504 @@
+// Kit windows: creation from a layout, the frame with its own title strip,
+// and the dispatch of control notifications.
+#include <windows.h>
+#include <windowsx.h>
+
+#include "platform/gbk.h"
+#include "platform/kit/kit_internal.h"
+
+namespace kit {
+
+namespace {
+
+// The title strip's buttons, in client coordinates of a window `width` wide.
+RECT MinimizeRect(int width) { return RECT{width - 76, 4, width - 42, kStripHeight - 4}; }
+RECT CloseRect(int width) { return RECT{width - 40, 4, width - 6, kStripHeight - 4}; }
+
+int ClientWidth(HWND hwnd) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  return rc.right - rc.left;
+}
+
+// 1 minimize, 2 close, 0 neither.
+int ButtonAt(HWND hwnd, POINT client) {
+  int width = ClientWidth(hwnd);
+  RECT mr = MinimizeRect(width), cr = CloseRect(width);
+  if (PtInRect(&cr, client)) return 2;
+  if (PtInRect(&mr, client)) return 1;
+  return 0;
+}
+
+void InvalidateStrip(HWND hwnd) {
+  RECT strip{0, 0, ClientWidth(hwnd), kStripHeight};
+  InvalidateRect(hwnd, &strip, FALSE);
+}
+
+void DrawLine(HDC dc, int x1, int y1, int x2, int y2) {
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+}
+
+void PaintStripButton(HDC dc, const RECT& r, int which, bool hot, bool pressed) {
+  if (hot || pressed) {
+    HBRUSH b = CreateSolidBrush(which == 2 ? kStripCloseHotColor : kStripHotColor);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  HPEN pen = CreatePen(PS_SOLID, 2, kStripTextColor);
+  HGDIOBJ old = SelectObject(dc, pen);
+  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  if (which == 1) {
+    DrawLine(dc, cx - 6, cy + 4, cx + 7, cy + 4);
+  } else {
+    DrawLine(dc, cx - 6, cy - 6, cx + 7, cy + 7);
+    DrawLine(dc, cx + 6, cy - 6, cx - 7, cy + 7);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1);
+  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+
+  FillRect(mem, &rc, BackBrush());
+  RECT strip{0, 0, width, kStripHeight};
+  HBRUSH stripBrush = CreateSolidBrush(kStripColor);
+  FillRect(mem, &strip, stripBrush);
+  DeleteObject(stripBrush);
+
+  auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+  int textLeft = 12;
+  if (icon) {
+    DrawIconEx(mem, 10, (kStripHeight - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    textLeft = 34;
+  }
+  std::wstring title = GbkToWide(window.Title());
+  RECT titleRect{textLeft, 0, MinimizeRect(width).left - 4, kStripHeight};
+  SetBkMode(mem, TRANSPARENT);
+  SetTextColor(mem, kStripTextColor);
+  HGDIOBJ oldFont = SelectObject(mem, TitleFont());
+  DrawTextW(mem, title.c_str(), static_cast<int>(title.size()), &titleRect,
+            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SelectObject(mem, oldFont);
+
+  PaintStripButton(mem, MinimizeRect(width), 1, hot == 1, pressed == 1);
+  PaintStripButton(mem, CloseRect(width), 2, hot == 2, pressed == 2);
+
+  BitBlt(dc, 0, 0, width, height, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  EndPaint(hwnd, &ps);
+}
+
+void PaintFrame(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  FillRect(dc, &rc, BackBrush());
+  HPEN pen = CreatePen(PS_SOLID, 1, kFrameBorderColor);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 8, 8);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  EndPaint(hwnd, &ps);
+}
+
+// The program's icon resource 1 when the module has one, else the system's
+// application icon, so the window (and a tray icon taken from it) always has
+// one.
+void SetIcons(HWND hwnd) {
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  auto load = [&](int cx, int cy) {
+    auto icon = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON, cx, cy, LR_SHARED));
+    if (!icon) icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, cx, cy, LR_SHARED));
+    return icon;
+  };
+  HICON big = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  HICON small = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+Control* ControlById(const Window& window, int id) {
+  size_t index = static_cast<size_t>(id - kFirstId);
+  if (id < kFirstId || index >= window.Controls().size()) return nullptr;
+  return window.Controls()[index].get();
+}
+
+// Where a control of the layout goes: the window, or the frame it names.
+// Gives nullptr while that frame is not made yet; `unknown` when no frame of
+// that name exists.
+HWND ParentFor(const Window& window, HWND top, const ControlSpec& spec, bool& unknown) {
+  unknown = false;
+  if (spec.parent.empty()) return top;
+  for (const auto& c : window.Controls()) {
+    if (c->GetKind() == Kind::Shapeframe && c->Name() == spec.parent) return c->Handle();
+  }
+  unknown = true;
+  return nullptr;
+}
+
+}  // namespace
+
+HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& spec, const wchar_t* className,
+                       DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled) {
+  style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (visible) style |= WS_VISIBLE;
+  if (disabled) style |= WS_DISABLED;
+  HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, spec.x, spec.y, spec.w, spec.h, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), control);
+  if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+  return hwnd;
+}
+
+// --- Window ---------------------------------------------------------------
+
+Window::~Window() = default;
+
+HWND Window::Handle() const {
+  std::lock_guard lock(StateLock());
+  return hwnd_;
+}
+
+bool Window::Alive() const { return Handle() != nullptr; }
+
+std::string Window::Title() const { return title_; }
+
+Control* Window::Find(std::string_view name) const {
+  for (const auto& c : controls_) {
+    if (c->Name() == name) return c.get();
+  }
+  return nullptr;
+}
+
+Window* CreateWindowFromSpec(const WindowSpec& spec, const std::function<void(Window&)>& onCreated) {
+  return WindowFactory::Create(spec, onCreated);
+}
+
+// --- creation ---------------------------------------------------------------
+
+Window* WindowFactory::Create(const WindowSpec& spec, const std::function<void(Window&)>& onCreated) {
+  InitKit();
+  auto* window = new Window;
+  window->name_ = spec.name;
+  window->title_ = spec.title;
+  window->threadId_ = GetCurrentThreadId();
+  for (size_t i = 0; i < spec.controls.size(); ++i) {
+    window->controls_.push_back(MakeControl(*window, spec.controls[i], kFirstId + static_cast<int>(i)));
+  }
+
+  HWND top = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, GbkToWide(spec.title).c_str(),
+                             WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, spec.x, spec.y, spec.w, spec.h,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), window);
+  if (!top) {
+    delete window;
+    return nullptr;
+  }
+  SetIcons(top);
+
+  auto fail = [&](const char* why, const std::string& name) {
+    std::string text = std::string("kit: window ") + spec.name + ": " + why + " " + name + "\n";
+    OutputDebugStringW(GbkToWide(text).c_str());
+    DestroyWindow(top);  // no hooks yet, nothing holds the window: it can go
+    delete window;
+    return nullptr;
+  };
+  auto make = [&](Control& c, HWND parent) {
+    HWND h = c.CreateNative(parent);
+    std::lock_guard lock(StateLock());
+    c.hwnd_ = h;
+    return h != nullptr;
+  };
+
+  // Frames first, a frame inside another after it; then every other control
+  // in layout order.
+  auto& controls = window->controls_;
+  std::vector<bool> made(controls.size(), false);
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      if (made[i] || controls[i]->GetKind() != Kind::Shapeframe) continue;
+      bool unknown;
+      HWND parent = ParentFor(*window, top, spec.controls[i], unknown);
+      if (unknown) return fail("no frame named", spec.controls[i].parent);
+      if (!parent) continue;
+      if (!make(*controls[i], parent)) return fail("cannot create", controls[i]->Name());
+      made[i] = progress = true;
+    }
+  }
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->GetKind() == Kind::Shapeframe) {
+      if (!made[i]) return fail("frame inside itself:", controls[i]->Name());
+      continue;
+    }
+    bool visual = controls[i]->GetKind() != Kind::Timer && controls[i]->GetKind() != Kind::FileDialog &&
+                  controls[i]->GetKind() != Kind::ZipControl;
+    if (!visual) continue;
+    bool unknown;
+    HWND parent = ParentFor(*window, top, spec.controls[i], unknown);
+    if (!parent) return fail("no frame named", spec.controls[i].parent);
+    if (!make(*controls[i], parent)) return fail("cannot create", controls[i]->Name());
+  }
+  // Where controls overlap, a later one of the layout lies above an earlier
+  // one; frames lie behind the controls beside them.
+  for (auto& c : controls) {
+    if (c->hwnd_ && c->GetKind() != Kind::Shapeframe) {
+      SetWindowPos(c->hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  for (auto& c : controls) {
+    if (c->GetKind() == Kind::Shapeframe) {
+      SetWindowPos(c->hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  // The layout's states that the Win32 controls do not take at creation
+  // (timer periods, pictures, items, check marks ...).
+  for (auto& c : controls) {
+    c->applying_ = true;
+    c->Apply(kStateAll);
+    c->applying_ = false;
+  }
+
+  if (onCreated) {
+    try {
+      onCreated(*window);
+    } catch (...) {
+      OutputDebugStringW(L"kit: a created handler threw; ignored\n");
+    }
+  }
+  return window;
+}
+
+void WindowFactory::AddBeforeDestroy(Window& window, std::function<void()> hook) {
+  window.beforeDestroy_.push_back(std::move(hook));
+}
+
+void WindowFactory::AddAfterDestroy(Window& window, std::function<void()> hook) {
+  window.afterDestroy_.push_back(std::move(hook));
+}
+
+void WindowFactory::RunBeforeDestroy(Window& window) {
+  if (window.beforeDestroyRan_) return;
+  window.beforeDestroyRan_ = true;
+  for (auto& hook : window.beforeDestroy_) hook();
+}
+
+void WindowFactory::WindowGone(Window& window) {
+  {
+    std::lock_guard lock(StateLock());
+    window.hwnd_ = nullptr;
+    for (auto& c : window.controls_) c->hwnd_ = nullptr;
+  }
+  for (auto& c : window.controls_) c->OnWindowGone();
+  for (auto& hook : window.afterDestroy_) hook();
+  Fire(window.onDestroyed);
+}
+
+void WindowFactory::ApplyPosted(Window& window, int id, unsigned what) {
+  Control* c = ControlById(window, id);
+  if (!c || !window.Alive()) return;
+  bool was = c->applying_;
+  c->applying_ = true;
+  c->Apply(what);
+  c->applying_ = was;
+}
+
+// --- dispatch ---------------------------------------------------------------
+
+bool WindowFactory::ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  switch (msg) {
+    case WM_COMMAND: {
+      Control* c = ControlById(window, LOWORD(wp));
+      if (!lp || !c || c->hwnd_ != reinterpret_cast<HWND>(lp)) return false;
+      c->OnCommand(HIWORD(wp));
+      result = 0;
+      return true;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      auto* button = dynamic_cast<Superbutton*>(ControlById(window, static_cast<int>(item->CtlID)));
+      if (!button) return false;
+      DrawSuperbutton(*button, *item);
+      result = TRUE;
+      return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      Control* c = ControlById(window, GetDlgCtrlID(reinterpret_cast<HWND>(lp)));
+      if (!c || (c->GetKind() != Kind::Label && c->GetKind() != Kind::Choicebox && c->GetKind() != Kind::Button)) {
+        return false;
+      }
+      HDC dc = reinterpret_cast<HDC>(wp);
+      SetBkColor(dc, kBackColor);
+      SetTextColor(dc, kTextColor);
+      result = reinterpret_cast<LRESULT>(BackBrush());
+      return true;
+    }
+  }
+  return false;
+}
+
+LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kMsgApply:
+      ApplyPosted(window, static_cast<int>(wp), static_cast<unsigned>(lp));
+      return 0;
+    case kMsgDestroy:
+      RunBeforeDestroy(window);
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_CLOSE: {
+      if (window.onCanClose) {
+        auto canClose = window.onCanClose;
+        bool ok = true;
+        try {
+          ok = canClose();
+        } catch (...) {
+          OutputDebugStringW(L"kit: a close query threw; the window stays\n");
+          ok = false;
+        }
+        if (!ok) return 0;
+      }
+      RunBeforeDestroy(window);
+      DestroyWindow(hwnd);
+      return 0;
+    }
+    case WM_DESTROY:
+      RunBeforeDestroy(window);
+      return 0;
+    case WM_NCDESTROY:
+      WindowGone(window);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      return 0;
+    case WM_TIMER: {
+      auto* timer = dynamic_cast<Timer*>(ControlById(window, static_cast<int>(wp)));
+      if (timer && timer->Period() > 0) Fire(timer->onTick);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      PaintTopLevel(window, hwnd, window.hotButton_, window.pressedButton_);
+      return 0;
+    case WM_NCHITTEST: {
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ScreenToClient(hwnd, &pt);
+      if (pt.y >= 0 && pt.y < kStripHeight && ButtonAt(hwnd, pt) == 0) return HTCAPTION;
+      return HTCLIENT;
+    }
+    case WM_MOUSEMOVE: {
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      int hot = ButtonAt(hwnd, pt);
+      if (hot != window.hotButton_) {
+        window.hotButton_ = hot;
+        InvalidateStrip(hwnd);
+        if (hot) {
+          TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
+          TrackMouseEvent(&tme);
+        }
+      }
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      if (window.hotButton_) {
+        window.hotButton_ = 0;
+        InvalidateStrip(hwnd);
+      }
+      return 0;
+    case WM_LBUTTONDOWN: {
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      int button = ButtonAt(hwnd, pt);
+      if (button) {
+        window.pressedButton_ = button;
+        SetCapture(hwnd);
+        InvalidateStrip(hwnd);
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      int pressed = window.pressedButton_;
+      if (!pressed) return 0;
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      window.pressedButton_ = 0;
+      ReleaseCapture();
+      InvalidateStrip(hwnd);
+      if (ButtonAt(hwnd, pt) != pressed) return 0;
+      if (pressed == 1) {
+        ShowWindow(hwnd, SW_MINIMIZE);
+      } else {
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);  // WM_CLOSE, which asks onCanClose
+      }
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (window.pressedButton_ && reinterpret_cast<HWND>(lp) != hwnd) {
+        window.pressedButton_ = 0;
+        InvalidateStrip(hwnd);
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // Give the focus back to the control that had it.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) window.lastFocus_ = focus;
+      } else if (!HIWORD(wp) && window.lastFocus_ && IsWindow(window.lastFocus_) &&
+                 IsChild(hwnd, window.lastFocus_)) {
+        SetFocus(window.lastFocus_);
+        return 0;
+      }
+      break;
+    default: {
+      LRESULT result;
+      if (ControlMessage(window, msg, wp, lp, result)) return result;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    {
+      std::lock_guard lock(StateLock());
+      WindowFactory::SetHandle(*window, hwnd);
+    }
+  }
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcW(hwnd, msg, wp, lp);
+  return WindowFactory::TopLevelMessage(*window, hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  }
+  auto* frame = reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (frame) {
+    LRESULT result;
+    if (WindowFactory::ControlMessage(frame->Owner(), msg, wp, lp, result)) return result;
+  }
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      PaintFrame(hwnd);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace kit

@@ -1,0 +1,107 @@
+// Loading windows from their layouts and running their message loops.
+#include "platform/kit/window_loading.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_internal.h"
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+
+namespace {
+
+// Windows loaded and not yet destroyed; RunMessageLoop runs while any is left.
+std::atomic<int> loadedWindows{0};
+
+void TrackLoaded(kit::Window& window) {
+  ++loadedWindows;
+  kit::WindowFactory::AddAfterDestroy(window, [] {
+    // Wake RunMessageLoop, which may be waiting in GetMessage, so it sees
+    // the count (the window's thread is the loop's thread).
+    if (--loadedWindows == 0) PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+  });
+}
+
+void Show(kit::Window& window) {
+  HWND hwnd = window.Handle();
+  if (!hwnd) return;
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  SetForegroundWindow(hwnd);
+}
+
+}  // namespace
+
+kit::Window* LoadStartWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated) {
+  kit::Window* window = kit::CreateWindowFromSpec(spec, onCreated);
+  if (!window) {
+    kit::KitMessageBox("载入启动窗口失败", MB_ICONERROR, "信息：");
+    // An end like any other: the end routines run before the process goes.
+    rt::EndProgram(1);
+  }
+  TrackLoaded(*window);
+  Show(*window);
+  return window;
+}
+
+void RunMessageLoop() {
+  MSG msg;
+  while (loadedWindows > 0) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;  // WM_QUIT, or no queue to read
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+bool LoadWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated, bool modal) {
+  kit::Window* window = kit::CreateWindowFromSpec(spec, onCreated);
+  if (!window) return false;
+  TrackLoaded(*window);
+  if (!modal) {
+    Show(*window);
+    return true;
+  }
+
+  // The other windows are enabled again just before this one goes, so that
+  // Windows can hand the activation back to one of them.
+  struct Modality {
+    std::vector<HWND> disabled;
+    bool released = false;
+    void Release() {
+      if (released) return;
+      released = true;
+      kit::EnableWindowsAgain(disabled);
+    }
+  };
+  auto modality = std::make_shared<Modality>();
+  modality->disabled = kit::DisableOtherWindows(window->Handle());
+  kit::WindowFactory::AddBeforeDestroy(*window, [modality] { modality->Release(); });
+
+  Show(*window);
+  MSG msg;
+  while (window->Alive()) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == -1) break;
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  modality->Release();
+  return true;
+}
+
+void DestroyWindowUnit(kit::Window* window) {
+  if (!window) return;
+  HWND hwnd = window->Handle();
+  if (hwnd) PostMessageW(hwnd, kit::kMsgDestroy, 0, 0);
+}
+
+}  // namespace rt

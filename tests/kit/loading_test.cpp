@@ -1,0 +1,154 @@
+// Loading windows: the start window, modal windows, the message loop,
+// destruction from other threads and the close query.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "platform/kit/kit.h"
+#include "platform/kit/window_loading.h"
+#include "tests/kit/kit_test_support.h"
+
+using kit::ControlSpec;
+using kit::Kind;
+using namespace kittest;
+
+namespace {
+
+kit::WindowSpec MainSpec() {
+  return MakeSpec({{Kind::Timer, "时钟1"}, {Kind::Label, "标签EX1", 20, 60, 200, 26, "主窗口"}}, "Keldra", 50, 50,
+                  650, 452);
+}
+
+kit::WindowSpec DownloadSpec() {
+  ControlSpec timer{Kind::Timer, "时钟"};
+  timer.period = 100;
+  return MakeSpec({{Kind::Label, "标签EX1", 248, 64, 100, 20, "kb/秒"},
+                   {Kind::Progressbar, "进度条EX1", 8, 47, 350, 9},
+                   timer},
+                  "下载中....", 50, 50, 368, 96);
+}
+
+TEST(KitLoading, ModalWindowDisablesTheOthersUntilDestroyedFromAnotherThread) {
+  kit::Window* main = nullptr;
+  ASSERT_TRUE(rt::LoadWindow(MainSpec(), [&](kit::Window& w) { main = &w; }, false));
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main->Handle()) != FALSE; }));
+  EXPECT_EQ(FindWindowW(nullptr, L"Keldra"), main->Handle());
+
+  int mainTicks = 0;
+  main->Get<kit::Timer>("时钟1").onTick = [&] { ++mainTicks; };
+  main->Get<kit::Timer>("时钟1").SetPeriod(20);
+
+  std::atomic<bool> mainDisabledWhileShown{false}, sawWindow{false};
+  std::thread worker;
+  kit::Window* download = nullptr;
+  bool createdInside = false;
+  bool loaded = rt::LoadWindow(
+      DownloadSpec(),
+      [&](kit::Window& w) {
+        download = &w;
+        createdInside = !IsWindowVisible(w.Handle());  // runs before the window shows
+        HWND mainHwnd = main->Handle();
+        worker = std::thread([&, mainHwnd] {
+          HWND hwnd = download->Handle();
+          ULONGLONG end = GetTickCount64() + 10000;
+          while (!IsWindowVisible(hwnd) && GetTickCount64() < end) Sleep(10);
+          sawWindow = IsWindowVisible(hwnd) != FALSE;
+          Sleep(200);  // timers of other windows go on meanwhile
+          mainDisabledWhileShown = !IsWindowEnabled(mainHwnd);
+          int shown = kit::KitMessageBox("修改成功！", 64, "Orvane");
+          (void)shown;
+          rt::DestroyWindowUnit(download);
+        });
+        std::thread([] {
+          HWND box = WaitForWindow(L"#32770", L"Orvane");
+          if (box) SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        }).detach();
+      },
+      true);
+  worker.join();
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(createdInside);
+  EXPECT_TRUE(sawWindow);
+  EXPECT_TRUE(mainDisabledWhileShown);
+  EXPECT_FALSE(download->Alive());
+  EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+  EXPECT_GE(mainTicks, 3);
+
+  // The window object outlives its window: reads give the last states,
+  // writes and a second destroy do nothing harmful.
+  EXPECT_EQ(download->Get<kit::Label>("标签EX1").Text(), "kb/秒");
+  download->Get<kit::Label>("标签EX1").SetText("速度：0kb/秒");
+  download->Get<kit::Progressbar>("进度条EX1").SetPosition(50);
+  EXPECT_EQ(download->Get<kit::Progressbar>("进度条EX1").Position(), 50);
+  EXPECT_EQ(download->Get<kit::Timer>("时钟").Period(), 0);
+  rt::DestroyWindowUnit(download);
+
+  rt::DestroyWindowUnit(main);
+  rt::RunMessageLoop();  // returns: no loaded window is left
+  EXPECT_FALSE(main->Alive());
+}
+
+TEST(KitLoading, MessageLoopEndsWithTheLastLoadedWindow) {
+  kit::Window* first = rt::LoadStartWindow(MainSpec(), nullptr);
+  kit::Window* second = nullptr;
+  ASSERT_TRUE(rt::LoadWindow(MakeSpec({}, "第二个", 500, 300, 200, 150), [&](kit::Window& w) { second = &w; },
+                             false));
+  bool secondAliveWhenFirstWent = false;
+  first->onDestroyed = [&] { secondAliveWhenFirstWent = second->Alive(); };
+  auto& timer = first->Get<kit::Timer>("时钟1");
+  timer.onTick = [&] {
+    timer.SetPeriod(0);
+    rt::DestroyWindowUnit(first);
+    std::thread([second] {
+      Sleep(300);
+      rt::DestroyWindowUnit(second);
+    }).detach();
+  };
+  timer.SetPeriod(50);
+  rt::RunMessageLoop();
+  EXPECT_TRUE(secondAliveWhenFirstWent);
+  EXPECT_FALSE(first->Alive());
+  EXPECT_FALSE(second->Alive());
+}
+
+TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {
+  kit::Window* window = rt::LoadStartWindow(DownloadSpec(), nullptr);
+  int asked = 0;
+  window->onCanClose = [&] {
+    ++asked;
+    return false;
+  };
+  SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(window->Alive());
+  rt::DestroyWindowUnit(window);
+  EXPECT_TRUE(window->Alive());  // later, by the window's own loop
+  rt::RunMessageLoop();
+  EXPECT_FALSE(window->Alive());
+  EXPECT_EQ(asked, 1);
+}
+
+// A start window that cannot be made: the run time says so and ends the
+// program. The box is answered from a thread of the dying process.
+TEST(KitLoadingDeathTest, StartWindowFailureReportsAndEnds) {
+  auto bad = MakeSpec({{Kind::Label, "标签EX1", 0, 0, 10, 10, "", "外形框_没有"}});
+  EXPECT_EXIT(
+      {
+        std::thread([] {
+          HWND box = WaitForWindow(L"#32770", L"信息：", 20000);
+          wchar_t text[64] = {};
+          if (box) GetDlgItemTextW(box, 0xFFFF, text, 64);
+          std::fprintf(stderr, "%s\n", std::wstring(text) == L"载入启动窗口失败" ? "box-shown" : "box-wrong");
+          std::fflush(stderr);
+          if (box) SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        }).detach();
+        rt::LoadStartWindow(bad, nullptr);
+      },
+      ::testing::ExitedWithCode(1), "box-shown");
+}
+
+}  // namespace
