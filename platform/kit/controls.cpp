@@ -32,15 +32,15 @@ int ShiftState() {
 
 // --- Control --------------------------------------------------------------
 
-Control::Control(Window& owner, const ControlSpec& spec, int id)
+Control::Control(Window& owner, const ControlSpec& layout, int id)
     : owner_(owner),
-      kind_(spec.kind),
-      name_(spec.name),
-      spec_(spec),
+      kind_(layout.kind),
+      name_(layout.name),
+      layout_(layout),
       id_(id),
-      visible_((spec.flags & kHidden) == 0),
-      disabled_((spec.flags & kDisabled) != 0) {
-  spec_.picture = {};  // the bytes are the layout's; the picture keeps a copy
+      visible_((layout.flags & kHidden) == 0),
+      disabled_((layout.flags & kDisabled) != 0) {
+  layout_.picture = {};  // the bytes are the layout's; the picture keeps a copy
 }
 
 Control::~Control() = default;
@@ -109,13 +109,13 @@ void Control::Apply(unsigned what) {
 
 // --- Label ----------------------------------------------------------------
 
-Label::Label(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id), text_(spec.text), left_(spec.x) {}
+Label::Label(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id), text_(layout.text), left_(layout.x) {}
 
 HWND Label::CreateNative(HWND parent) {
   // A label with room for two lines wraps its text; a one-line label (the
   // scrolling line among them) keeps it on its line and is clipped.
-  DWORD wrap = spec_.h >= 2 * UiLineHeight() ? SS_LEFT : SS_LEFTNOWORDWRAP;
-  return CreateChildWindow(this, parent, id_, spec_, L"STATIC", wrap | SS_NOPREFIX, 0, GbkToWide(spec_.text),
+  DWORD wrap = layout_.h >= 2 * UiLineHeight() ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  return CreateChildWindow(this, parent, id_, layout_, L"STATIC", wrap | SS_NOPREFIX, 0, GbkToWide(layout_.text),
                            visible_, disabled_);
 }
 
@@ -159,18 +159,18 @@ void Label::Apply(unsigned what) {
   if (!hwnd) return;
   if (what & kStateText) SetWindowTextW(hwnd, GbkToWide(text).c_str());
   if (what & kStateLeft) {
-    SetWindowPos(hwnd, nullptr, left, spec_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, left, layout_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
 // --- Choicebox ------------------------------------------------------------
 
-Choicebox::Choicebox(Window& owner, const ControlSpec& spec, int id)
-    : Control(owner, spec, id), checked_((spec.flags & kChecked) != 0) {}
+Choicebox::Choicebox(Window& owner, const ControlSpec& layout, int id)
+    : Control(owner, layout, id), checked_((layout.flags & kChecked) != 0) {}
 
 HWND Choicebox::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, spec_, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
-                           GbkToWide(spec_.text), visible_, disabled_);
+  return CreateChildWindow(this, parent, id_, layout_, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
+                           GbkToWide(layout_.text), visible_, disabled_);
 }
 
 bool Choicebox::Checked() const {
@@ -186,7 +186,7 @@ void Choicebox::SetChecked(bool checked) {
   Commit(kStateChecked);
 }
 
-std::string Choicebox::Text() const { return spec_.text; }
+std::string Choicebox::Text() const { return layout_.text; }
 
 void Choicebox::Apply(unsigned what) {
   Control::Apply(what);
@@ -212,14 +212,14 @@ void Choicebox::OnCommand(int code) {
 
 // --- Button ---------------------------------------------------------------
 
-Button::Button(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+Button::Button(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
 
 HWND Button::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, spec_, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
-                           GbkToWide(spec_.text), visible_, disabled_);
+  return CreateChildWindow(this, parent, id_, layout_, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
+                           GbkToWide(layout_.text), visible_, disabled_);
 }
 
-std::string Button::Text() const { return spec_.text; }
+std::string Button::Text() const { return layout_.text; }
 
 void Button::OnCommand(int code) {
   if (code == BN_CLICKED && !applying_) Fire(onClick);
@@ -227,15 +227,15 @@ void Button::OnCommand(int code) {
 
 // --- Superbutton ----------------------------------------------------------
 
-Superbutton::Superbutton(Window& owner, const ControlSpec& spec, int id)
-    : Control(owner, spec, id), selected_((spec.flags & kSelected) != 0) {}
+Superbutton::Superbutton(Window& owner, const ControlSpec& layout, int id)
+    : Control(owner, layout, id), selected_((layout.flags & kSelected) != 0) {}
 
 HWND Superbutton::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, spec_, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0,
-                           GbkToWide(spec_.text), visible_, disabled_);
+  return CreateChildWindow(this, parent, id_, layout_, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0,
+                           GbkToWide(layout_.text), visible_, disabled_);
 }
 
-std::string Superbutton::Text() const { return spec_.text; }
+std::string Superbutton::Text() const { return layout_.text; }
 
 bool Superbutton::SelectedLook() const {
   std::lock_guard lock(StateLock());
@@ -301,7 +301,7 @@ void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {
 struct EditboxAccess {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
     auto* box = reinterpret_cast<Editbox*>(ref);
-    bool capture = (box->spec_.flags & kKeyCapture) != 0;
+    bool capture = (box->layout_.flags & kKeyCapture) != 0;
     switch (msg) {
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
@@ -327,16 +327,16 @@ struct EditboxAccess {
   }
 };
 
-Editbox::Editbox(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id), text_(spec.text) {}
+Editbox::Editbox(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id), text_(layout.text) {}
 
 HWND Editbox::CreateNative(HWND parent) {
   DWORD style = WS_TABSTOP;
-  if (spec_.flags & kMultiline) {
+  if (layout_.flags & kMultiline) {
     style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
   } else {
     style |= ES_AUTOHSCROLL;
   }
-  HWND hwnd = CreateChildWindow(this, parent, id_, spec_, L"EDIT", style, WS_EX_CLIENTEDGE, GbkToWide(spec_.text),
+  HWND hwnd = CreateChildWindow(this, parent, id_, layout_, L"EDIT", style, WS_EX_CLIENTEDGE, GbkToWide(layout_.text),
                                 visible_, disabled_);
   if (hwnd) {
     SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no 32 K limit on the script editor
@@ -381,7 +381,7 @@ void Editbox::Apply(unsigned what) {
   }
   if (!hwnd || !(what & kStateText)) return;
   SetWindowTextW(hwnd, GbkToWide(text).c_str());
-  if (spec_.flags & kMultiline) {
+  if (layout_.flags & kMultiline) {
     // Show the end, where lines are added.
     int length = GetWindowTextLengthW(hwnd);
     SendMessageW(hwnd, EM_SETSEL, length, length);
@@ -398,10 +398,10 @@ void Editbox::OnCommand(int code) {
 
 // --- Progressbar ----------------------------------------------------------
 
-Progressbar::Progressbar(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+Progressbar::Progressbar(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
 
 HWND Progressbar::CreateNative(HWND parent) {
-  HWND hwnd = CreateChildWindow(this, parent, id_, spec_, PROGRESS_CLASSW, PBS_SMOOTH, 0, L"", visible_, disabled_);
+  HWND hwnd = CreateChildWindow(this, parent, id_, layout_, PROGRESS_CLASSW, PBS_SMOOTH, 0, L"", visible_, disabled_);
   if (hwnd) SendMessageW(hwnd, PBM_SETRANGE32, 0, 100);
   return hwnd;
 }
@@ -433,18 +433,18 @@ void Progressbar::Apply(unsigned what) {
 
 // --- Shapeframe -----------------------------------------------------------
 
-Shapeframe::Shapeframe(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+Shapeframe::Shapeframe(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
 
 HWND Shapeframe::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, spec_, kFrameClass, WS_CLIPCHILDREN, 0, L"", visible_, disabled_);
+  return CreateChildWindow(this, parent, id_, layout_, kFrameClass, WS_CLIPCHILDREN, 0, L"", visible_, disabled_);
 }
 
 // --- Listbox --------------------------------------------------------------
 
-Listbox::Listbox(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+Listbox::Listbox(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
 
 HWND Listbox::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, spec_, L"LISTBOX",
+  return CreateChildWindow(this, parent, id_, layout_, L"LISTBOX",
                            LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
                            WS_EX_CLIENTEDGE, L"", visible_, disabled_);
 }
@@ -537,8 +537,8 @@ void Listbox::OnCommand(int code) {
 
 // --- Timer ----------------------------------------------------------------
 
-Timer::Timer(Window& owner, const ControlSpec& spec, int id)
-    : Control(owner, spec, id), period_(spec.period > 0 ? spec.period : 0) {}
+Timer::Timer(Window& owner, const ControlSpec& layout, int id)
+    : Control(owner, layout, id), period_(layout.period > 0 ? layout.period : 0) {}
 
 int Timer::Period() const {
   std::lock_guard lock(StateLock());
@@ -575,34 +575,34 @@ void Timer::OnWindowGone() {
 
 // --- non-visual controls --------------------------------------------------
 
-FileDialog::FileDialog(Window& owner, const ControlSpec& spec, int id)
-    : Control(owner, spec, id),
-      kind(spec.dialogKind),
-      title(spec.text),
-      filter(spec.filter),
-      defaultExt(spec.defaultExt),
-      fileName(spec.fileName) {}
+FileDialog::FileDialog(Window& owner, const ControlSpec& layout, int id)
+    : Control(owner, layout, id),
+      kind(layout.dialogKind),
+      title(layout.text),
+      filter(layout.filter),
+      defaultExt(layout.defaultExt),
+      fileName(layout.fileName) {}
 
-ZipControl::ZipControl(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {}
+ZipControl::ZipControl(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
 
 // --- making controls ------------------------------------------------------
 
-std::unique_ptr<Control> WindowFactory::MakeControl(Window& window, const ControlSpec& spec, int id) {
-  switch (spec.kind) {
-    case Kind::Label: return std::unique_ptr<Control>(new Label(window, spec, id));
-    case Kind::Choicebox: return std::unique_ptr<Control>(new Choicebox(window, spec, id));
-    case Kind::Button: return std::unique_ptr<Control>(new Button(window, spec, id));
-    case Kind::Superbutton: return std::unique_ptr<Control>(new Superbutton(window, spec, id));
-    case Kind::Picture: return std::unique_ptr<Control>(new Picture(window, spec, id));
-    case Kind::Editbox: return std::unique_ptr<Control>(new Editbox(window, spec, id));
-    case Kind::Progressbar: return std::unique_ptr<Control>(new Progressbar(window, spec, id));
-    case Kind::Shapeframe: return std::unique_ptr<Control>(new Shapeframe(window, spec, id));
-    case Kind::Listbox: return std::unique_ptr<Control>(new Listbox(window, spec, id));
-    case Kind::Timer: return std::unique_ptr<Control>(new Timer(window, spec, id));
-    case Kind::FileDialog: return std::unique_ptr<Control>(new FileDialog(window, spec, id));
-    case Kind::ZipControl: return std::unique_ptr<Control>(new ZipControl(window, spec, id));
+std::unique_ptr<Control> WindowFactory::MakeControl(Window& window, const ControlSpec& layout, int id) {
+  switch (layout.kind) {
+    case Kind::Label: return std::unique_ptr<Control>(new Label(window, layout, id));
+    case Kind::Choicebox: return std::unique_ptr<Control>(new Choicebox(window, layout, id));
+    case Kind::Button: return std::unique_ptr<Control>(new Button(window, layout, id));
+    case Kind::Superbutton: return std::unique_ptr<Control>(new Superbutton(window, layout, id));
+    case Kind::Picture: return std::unique_ptr<Control>(new Picture(window, layout, id));
+    case Kind::Editbox: return std::unique_ptr<Control>(new Editbox(window, layout, id));
+    case Kind::Progressbar: return std::unique_ptr<Control>(new Progressbar(window, layout, id));
+    case Kind::Shapeframe: return std::unique_ptr<Control>(new Shapeframe(window, layout, id));
+    case Kind::Listbox: return std::unique_ptr<Control>(new Listbox(window, layout, id));
+    case Kind::Timer: return std::unique_ptr<Control>(new Timer(window, layout, id));
+    case Kind::FileDialog: return std::unique_ptr<Control>(new FileDialog(window, layout, id));
+    case Kind::ZipControl: return std::unique_ptr<Control>(new ZipControl(window, layout, id));
   }
-  return std::unique_ptr<Control>(new ZipControl(window, spec, id));
+  return std::unique_ptr<Control>(new ZipControl(window, layout, id));
 }
 
 }  // namespace kit

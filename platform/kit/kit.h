@@ -54,7 +54,7 @@ class Control {
   void SetDisabled(bool disabled);
 
  protected:
-  Control(Window& owner, const ControlSpec& spec, int id);
+  Control(Window& owner, const ControlSpec& layout, int id);
 
   // Shows the states named by `what` (kit-internal state bits): at once on
   // the window's thread, else by a message posted to it.
@@ -69,7 +69,7 @@ class Control {
   Window& owner_;
   Kind kind_;
   std::string name_;
-  ControlSpec spec_;  // place, size, initial text and settings from the layout
+  ControlSpec layout_;  // place, size, initial text and settings from the layout
   int id_;            // Win32 control id; also the index into the window's controls + kFirstId
   HWND hwnd_ = nullptr;
   // Whether the kit itself is writing to the Win32 control right now (UI
@@ -92,7 +92,7 @@ class Label : public Control {
   void SetLeft(int left);
 
  protected:
-  Label(Window& owner, const ControlSpec& spec, int id);
+  Label(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   std::string text_;
@@ -108,7 +108,7 @@ class Choicebox : public Control {
   std::function<void()> onClick;  // after the checked state has changed
 
  protected:
-  Choicebox(Window& owner, const ControlSpec& spec, int id);
+  Choicebox(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
@@ -122,7 +122,7 @@ class Button : public Control {
   std::function<void()> onClick;
 
  protected:
-  Button(Window& owner, const ControlSpec& spec, int id);
+  Button(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void OnCommand(int code) override;
   friend class WindowFactory;
@@ -136,7 +136,7 @@ class Superbutton : public Control {
   std::function<void()> onClick;
 
  protected:
-  Superbutton(Window& owner, const ControlSpec& spec, int id);
+  Superbutton(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
@@ -156,7 +156,7 @@ class Picture : public Control {
   int CurrentFrame() const;                   // index of the frame shown
 
  protected:
-  Picture(Window& owner, const ControlSpec& spec, int id);
+  Picture(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnWindowGone() override;
@@ -181,7 +181,7 @@ class Editbox : public Control {
   std::function<void(int virtualKey, int shiftState)> onKeyDown;
 
  protected:
-  Editbox(Window& owner, const ControlSpec& spec, int id);
+  Editbox(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
@@ -196,7 +196,7 @@ class Progressbar : public Control {
   void SetPosition(int position);  // clamped to 0-100
 
  protected:
-  Progressbar(Window& owner, const ControlSpec& spec, int id);
+  Progressbar(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   int position_ = 0;
@@ -207,7 +207,7 @@ class Progressbar : public Control {
 // placed relative to it and clipped by it. It lies behind its siblings.
 class Shapeframe : public Control {
  protected:
-  Shapeframe(Window& owner, const ControlSpec& spec, int id);
+  Shapeframe(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   friend class WindowFactory;
 };
@@ -225,7 +225,7 @@ class Listbox : public Control {
   std::function<void()> onItemChosen;
 
  protected:
-  Listbox(Window& owner, const ControlSpec& spec, int id);
+  Listbox(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
@@ -244,7 +244,7 @@ class Timer : public Control {
   std::function<void()> onTick;
 
  protected:
-  Timer(Window& owner, const ControlSpec& spec, int id);
+  Timer(Window& owner, const ControlSpec& layout, int id);
   void Apply(unsigned what) override;
   void OnWindowGone() override;
   int period_ = 0;
@@ -265,7 +265,7 @@ class FileDialog : public Control {
   bool Open();
 
  protected:
-  FileDialog(Window& owner, const ControlSpec& spec, int id);
+  FileDialog(Window& owner, const ControlSpec& layout, int id);
   friend class WindowFactory;
 };
 
@@ -273,7 +273,7 @@ class FileDialog : public Control {
 // behaviour of its own (extraction is a function of its own component).
 class ZipControl : public Control {
  protected:
-  ZipControl(Window& owner, const ControlSpec& spec, int id);
+  ZipControl(Window& owner, const ControlSpec& layout, int id);
   friend class WindowFactory;
 };
 
@@ -333,7 +333,7 @@ void InitKit();
 // window is shown, so it can bind handlers and set states. Gives nullptr when
 // the window cannot be made (a control naming an unknown frame, or Win32
 // refusing a window).
-Window* CreateWindowFromSpec(const WindowSpec& spec, const std::function<void(Window&)>& onCreated);
+Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
 
 // The kit's message box: built on the calling thread (any thread), with every
 // other visible top-level window of the process disabled while it is shown;

@@ -79,8 +79,8 @@ void Fire(const F& handler, Args... args) {
 // Creation, hooks and dispatch of kit windows (window.cpp).
 class WindowFactory {
  public:
-  static std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& spec, int id);
-  static Window* Create(const WindowSpec& spec, const std::function<void(Window&)>& onCreated);
+  static std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, int id);
+  static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
   // Hooks for window loading; UI thread only.
   static void AddBeforeDestroy(Window& window, std::function<void()> hook);
   static void AddAfterDestroy(Window& window, std::function<void()> hook);
@@ -99,7 +99,7 @@ void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
 // Creates a kit control's Win32 child window with the kit's font; the
 // control's visible and disabled states become WS_VISIBLE and WS_DISABLED.
 // lpCreateParams is the control, for the kit's own classes.
-HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& spec, const wchar_t* className,
+HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
                        DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled);
 
 // Modality shared by the message box and modal windows: disables every

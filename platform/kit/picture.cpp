@@ -140,15 +140,15 @@ struct PictureAccess {
   }
 };
 
-Picture::Picture(Window& owner, const ControlSpec& spec, int id) : Control(owner, spec, id) {
-  if (!spec.picture.empty()) {
-    bytes_.assign(spec.picture.begin(), spec.picture.end());
-    frames_ = Decode(spec.picture);
+Picture::Picture(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {
+  if (!layout.picture.empty()) {
+    bytes_.assign(layout.picture.begin(), layout.picture.end());
+    frames_ = Decode(layout.picture);
   }
 }
 
 HWND Picture::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, spec_, kPictureClass, 0, 0, L"", visible_, disabled_);
+  return CreateChildWindow(this, parent, id_, layout_, kPictureClass, 0, 0, L"", visible_, disabled_);
 }
 
 void Picture::SetPicture(std::span<const uint8_t> bytes) {

@@ -140,11 +140,11 @@ Control* ControlById(const Window& window, int id) {
 // Where a control of the layout goes: the window, or the frame it names.
 // Gives nullptr while that frame is not made yet; `unknown` when no frame of
 // that name exists.
-HWND ParentFor(const Window& window, HWND top, const ControlSpec& spec, bool& unknown) {
+HWND ParentFor(const Window& window, HWND top, const ControlSpec& layout, bool& unknown) {
   unknown = false;
-  if (spec.parent.empty()) return top;
+  if (layout.parent.empty()) return top;
   for (const auto& c : window.Controls()) {
-    if (c->GetKind() == Kind::Shapeframe && c->Name() == spec.parent) return c->Handle();
+    if (c->GetKind() == Kind::Shapeframe && c->Name() == layout.parent) return c->Handle();
   }
   unknown = true;
   return nullptr;
@@ -152,12 +152,12 @@ HWND ParentFor(const Window& window, HWND top, const ControlSpec& spec, bool& un
 
 }  // namespace
 
-HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& spec, const wchar_t* className,
+HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
                        DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled) {
   style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (visible) style |= WS_VISIBLE;
   if (disabled) style |= WS_DISABLED;
-  HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, spec.x, spec.y, spec.w, spec.h, parent,
+  HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, layout.x, layout.y, layout.w, layout.h, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), control);
   if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
   return hwnd;
@@ -183,24 +183,24 @@ Control* Window::Find(std::string_view name) const {
   return nullptr;
 }
 
-Window* CreateWindowFromSpec(const WindowSpec& spec, const std::function<void(Window&)>& onCreated) {
-  return WindowFactory::Create(spec, onCreated);
+Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
+  return WindowFactory::Create(layout, onCreated);
 }
 
 // --- creation ---------------------------------------------------------------
 
-Window* WindowFactory::Create(const WindowSpec& spec, const std::function<void(Window&)>& onCreated) {
+Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
   InitKit();
   auto* window = new Window;
-  window->name_ = spec.name;
-  window->title_ = spec.title;
+  window->name_ = layout.name;
+  window->title_ = layout.title;
   window->threadId_ = GetCurrentThreadId();
-  for (size_t i = 0; i < spec.controls.size(); ++i) {
-    window->controls_.push_back(MakeControl(*window, spec.controls[i], kFirstId + static_cast<int>(i)));
+  for (size_t i = 0; i < layout.controls.size(); ++i) {
+    window->controls_.push_back(MakeControl(*window, layout.controls[i], kFirstId + static_cast<int>(i)));
   }
 
-  HWND top = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, GbkToWide(spec.title).c_str(),
-                             WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, spec.x, spec.y, spec.w, spec.h,
+  HWND top = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, GbkToWide(layout.title).c_str(),
+                             WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, layout.x, layout.y, layout.w, layout.h,
                              nullptr, nullptr, GetModuleHandleW(nullptr), window);
   if (!top) {
     delete window;
@@ -209,7 +209,7 @@ Window* WindowFactory::Create(const WindowSpec& spec, const std::function<void(W
   SetIcons(top);
 
   auto fail = [&](const char* why, const std::string& name) {
-    std::string text = std::string("kit: window ") + spec.name + ": " + why + " " + name + "\n";
+    std::string text = std::string("kit: window ") + layout.name + ": " + why + " " + name + "\n";
     OutputDebugStringW(GbkToWide(text).c_str());
     DestroyWindow(top);  // no hooks yet, nothing holds the window: it can go
     delete window;
@@ -231,8 +231,8 @@ Window* WindowFactory::Create(const WindowSpec& spec, const std::function<void(W
     for (size_t i = 0; i < controls.size(); ++i) {
       if (made[i] || controls[i]->GetKind() != Kind::Shapeframe) continue;
       bool unknown;
-      HWND parent = ParentFor(*window, top, spec.controls[i], unknown);
-      if (unknown) return fail("no frame named", spec.controls[i].parent);
+      HWND parent = ParentFor(*window, top, layout.controls[i], unknown);
+      if (unknown) return fail("no frame named", layout.controls[i].parent);
       if (!parent) continue;
       if (!make(*controls[i], parent)) return fail("cannot create", controls[i]->Name());
       made[i] = progress = true;
@@ -247,8 +247,8 @@ Window* WindowFactory::Create(const WindowSpec& spec, const std::function<void(W
                   controls[i]->GetKind() != Kind::ZipControl;
     if (!visual) continue;
     bool unknown;
-    HWND parent = ParentFor(*window, top, spec.controls[i], unknown);
-    if (!parent) return fail("no frame named", spec.controls[i].parent);
+    HWND parent = ParentFor(*window, top, layout.controls[i], unknown);
+    if (!parent) return fail("no frame named", layout.controls[i].parent);
     if (!make(*controls[i], parent)) return fail("cannot create", controls[i]->Name());
   }
   // Where controls overlap, a later one of the layout lies above an earlier

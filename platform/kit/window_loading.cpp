@@ -36,8 +36,8 @@ void Show(kit::Window& window) {
 
 }  // namespace
 
-kit::Window* LoadStartWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated) {
-  kit::Window* window = kit::CreateWindowFromSpec(spec, onCreated);
+kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
   if (!window) {
     kit::KitMessageBox("载入启动窗口失败", MB_ICONERROR, "信息：");
     // An end like any other: the end routines run before the process goes.
@@ -58,8 +58,8 @@ void RunMessageLoop() {
   }
 }
 
-bool LoadWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated, bool modal) {
-  kit::Window* window = kit::CreateWindowFromSpec(spec, onCreated);
+bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated, bool modal) {
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
   if (!window) return false;
   TrackLoaded(*window);
   if (!modal) {

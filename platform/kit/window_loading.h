@@ -16,7 +16,7 @@ namespace rt {
 // window is shown. When the window cannot be created the run time reports
 // "载入启动窗口失败" in a message box and ends the program with EndProgram(1),
 // so the end routines run as on any other way out.
-kit::Window* LoadStartWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated);
+kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated);
 // Dispatches messages until no loaded window is left (or WM_QUIT comes).
 void RunMessageLoop();
 // Loads a further window; `onCreated` runs inside the call; false when it
@@ -24,7 +24,7 @@ void RunMessageLoop();
 // process is disabled, the call runs a message loop until the window is
 // destroyed, then enables them again (just before the window goes). Not
 // modal: the window is shown and the call returns.
-bool LoadWindow(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated, bool modal);
+bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated, bool modal);
 // From any thread: the window is destroyed later by its own thread's message
 // loop, without asking onCanClose. Nothing for a window already gone.
 void DestroyWindowUnit(kit::Window* window);

@@ -238,9 +238,9 @@ TEST(KitLayout, LaterControlsLieAboveEarlierOnes) {
 }
 
 TEST(KitLayout, ControlInUnknownFrameFailsTheWindow) {
-  auto spec = MakeSpec({{Kind::Label, "标签EX1", 10, 10, 50, 20, "x", "外形框_没有"}});
+  auto layout = MakeSpec({{Kind::Label, "标签EX1", 10, 10, 50, 20, "x", "外形框_没有"}});
   int created = 0;
-  EXPECT_EQ(kit::CreateWindowFromSpec(spec, [&](kit::Window&) { ++created; }), nullptr);
+  EXPECT_EQ(kit::CreateWindowFromSpec(layout, [&](kit::Window&) { ++created; }), nullptr);
   EXPECT_EQ(created, 0);
 }
 

@@ -61,11 +61,11 @@ std::thread AnswerDialog(const wchar_t* title, std::wstring name, int button, Se
 }
 
 TEST(KitFileDialog, SaveThenOpenProposesTheChosenPath) {
-  ControlSpec spec{Kind::FileDialog, "通用对话框_脚本"};
-  spec.filter = "*.lua";
-  spec.defaultExt = "lua";
-  spec.fileName = "我的脚本";
-  kit::Window* window = ShowWindowFromSpec(MakeSpec({spec}));
+  ControlSpec layout{Kind::FileDialog, "通用对话框_脚本"};
+  layout.filter = "*.lua";
+  layout.defaultExt = "lua";
+  layout.fileName = "我的脚本";
+  kit::Window* window = ShowWindowFromSpec(MakeSpec({layout}));
   ASSERT_NE(window, nullptr);
   auto& dialog = window->Get<kit::FileDialog>("通用对话框_脚本");
 

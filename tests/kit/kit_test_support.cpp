@@ -25,16 +25,16 @@ void PumpFor(int ms) {
 }
 
 kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string title, int x, int y, int w, int h) {
-  kit::WindowSpec spec;
-  spec.name = "测试";
-  spec.title = std::move(title);
-  spec.x = x, spec.y = y, spec.w = w, spec.h = h;
-  spec.controls = std::move(controls);
-  return spec;
+  kit::WindowSpec layout;
+  layout.name = "测试";
+  layout.title = std::move(title);
+  layout.x = x, layout.y = y, layout.w = w, layout.h = h;
+  layout.controls = std::move(controls);
+  return layout;
 }
 
-kit::Window* ShowWindowFromSpec(const kit::WindowSpec& spec, const std::function<void(kit::Window&)>& onCreated) {
-  kit::Window* window = kit::CreateWindowFromSpec(spec, onCreated);
+kit::Window* ShowWindowFromSpec(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
   if (!window) return nullptr;
   HWND hwnd = window->Handle();
   ShowWindow(hwnd, SW_SHOW);

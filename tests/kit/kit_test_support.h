@@ -23,7 +23,7 @@ kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string tit
                          int y = 90, int w = 520, int h = 400);
 
 // Creates the window, shows it in front and waits until it is painted.
-kit::Window* ShowWindowFromSpec(const kit::WindowSpec& spec,
+kit::Window* ShowWindowFromSpec(const kit::WindowSpec& layout,
                                 const std::function<void(kit::Window&)>& onCreated = nullptr);
 // Destroys a window (if still there) and pumps until it is gone.
 void Destroy(kit::Window* window);

@@ -127,10 +127,10 @@ void ClickAt(POINT p) {
 }
 
 POINT CentreOf(HWND window, std::string_view control) {
-  kit::WindowSpec spec = MainWindowLayout();
-  auto it = std::find_if(spec.controls.begin(), spec.controls.end(),
+  kit::WindowSpec layout = MainWindowLayout();
+  auto it = std::find_if(layout.controls.begin(), layout.controls.end(),
                          [&](const kit::ControlSpec& c) { return c.name == control; });
-  EXPECT_NE(it, spec.controls.end());
+  EXPECT_NE(it, layout.controls.end());
   POINT p{it->x + it->w / 2, it->y + it->h / 2};
   ClientToScreen(window, &p);
   return p;
