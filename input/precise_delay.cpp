@@ -9,6 +9,7 @@
 
 #include "input/synthesis_tables.h"
 #include "input/timer_resolution.h"
+#include "platform/runtime/runtime.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -46,19 +47,10 @@ UniqueTimer CreateDelayTimer() {
   return UniqueTimer(CreateWaitableTimerExW(nullptr, nullptr, 0, access));
 }
 
-// Dispatches every pending message of this thread. A WM_QUIT met here is
-// handed back to the caller instead of being lost, so that the loop it was
-// meant for still ends.
-void DispatchPendingMessages(std::optional<WPARAM>& quit) {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      quit = msg.wParam;
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+// Messages are dispatched while waiting; a WM_QUIT met meanwhile is handed
+// back to the caller's loop when the wait is over, so it is not lost.
+void DispatchPendingMessages(std::optional<int>& quit) {
+  if (std::optional<int> code = rt::DispatchPendingMessages()) quit = code;
 }
 
 int64_t Counter() {
@@ -85,7 +77,7 @@ int64_t Remaining100ns(int64_t dueTime) {
   return dueTime - SystemTime100ns();  // absolute; <= 0 when already past
 }
 
-void WaitRemaining(int64_t remaining, std::optional<WPARAM>& quit) {
+void WaitRemaining(int64_t remaining, std::optional<int>& quit) {
   if (remaining <= 0) return;
   HoldFineTimerResolution();
   const int64_t frequency = CounterFrequency();
@@ -108,14 +100,14 @@ void WaitRemaining(int64_t remaining, std::optional<WPARAM>& quit) {
   }
 }
 
-void HandBackQuit(const std::optional<WPARAM>& quit) {
-  if (quit) PostQuitMessage(static_cast<int>(*quit));
+void HandBackQuit(const std::optional<int>& quit) {
+  if (quit) PostQuitMessage(*quit);
 }
 
 }  // namespace
 
 void WaitDueTimeWithoutTimer(int64_t dueTime) {
-  std::optional<WPARAM> quit;
+  std::optional<int> quit;
   WaitRemaining(Remaining100ns(dueTime), quit);
   HandBackQuit(quit);
 }
@@ -124,7 +116,7 @@ void PreciseDelay(int amount, int unit) {
   if (amount < 1) return;
   const int64_t dueTime = DelayDueTime(amount, unit);
   const int64_t started = Counter();
-  std::optional<WPARAM> quit;
+  std::optional<int> quit;
 
   UniqueTimer timer = CreateDelayTimer();
   LARGE_INTEGER due;

@@ -19,6 +19,7 @@
 #include "input/hotkeys.h"
 #include "input/key_synthesis.h"
 #include "input/timer_resolution.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -39,20 +40,6 @@ double ThreadCpuMs() {
   GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
   auto v = [](FILETIME f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
   return static_cast<double>(v(kernel) + v(user)) / 10000.0;
-}
-
-void PumpFor(double ms) {
-  const int64_t start = Counter();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    const double left = ms - Ms(Counter() - start);
-    if (left <= 0) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);
-  }
 }
 
 // --- the recording window ------------------------------------------------
@@ -97,7 +84,7 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
 
 DWORD WINAPI HookThread(LPVOID stop) {
   HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0);
-  while (WaitForSingleObject(stop, 0) != WAIT_OBJECT_0) PumpFor(5);
+  while (WaitForSingleObject(stop, 0) != WAIT_OBJECT_0) rt::DelayWithEvents(5);
   UnhookWindowsHookEx(hook);
   return 0;
 }
@@ -120,7 +107,7 @@ IdleCost MeasureIdle(double seconds) {
   const uint64_t ticks0 = HotkeyPollCount();
   const double cpu0 = ThreadCpuMs();
   const int64_t t0 = Counter();
-  PumpFor(seconds * 1000);
+  rt::DelayWithEvents(static_cast<int>(seconds * 1000));
   const double wall = Ms(Counter() - t0) / 1000;
   return {(ThreadCpuMs() - cpu0) / wall, static_cast<double>(HotkeyPollCount() - ticks0) / wall};
 }
@@ -179,7 +166,7 @@ struct Shared {
 DWORD WINAPI UiThread(LPVOID param) {
   auto* shared = static_cast<Shared*>(param);
   shared->recorder = CreateRecorder();
-  PumpFor(300);
+  rt::DelayWithEvents(300);
   ConstructHotkeyTable();
   HoldFineTimerResolution();
 
@@ -187,7 +174,7 @@ DWORD WINAPI UiThread(LPVOID param) {
   // An empty table: the program never polls one (the first record starts the
   // timer), so the timer is started here by hand.
   UINT_PTR timer = SetTimer(nullptr, 0, DefaultHotkeyPollPeriod, MeasuredTimerProc);
-  PumpFor(200);
+  rt::DelayWithEvents(200);
   tickTimes.clear();
   IdleCost empty = MeasureIdle(5);
   KillTimer(nullptr, timer);
@@ -199,7 +186,7 @@ DWORD WINAPI UiThread(LPVOID param) {
   const int keys[38] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S',
                         'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', VK_F1, VK_F2};
   for (int k : keys) RegisterHotkey(NoRoutine, k);
-  PumpFor(200);
+  rt::DelayWithEvents(200);
   IdleCost full = MeasureIdle(5);
   const double fullTick = MicrosecondsPerTick(2000);
 
@@ -215,11 +202,11 @@ DWORD WINAPI UiThread(LPVOID param) {
 
   SetForegroundWindow(shared->recorder);
   SetFocus(shared->recorder);
-  PumpFor(100);
+  rt::DelayWithEvents(100);
   received.clear();
   SetEvent(shared->ready);
-  while (WaitForSingleObject(shared->done, 0) != WAIT_OBJECT_0) PumpFor(5);
-  PumpFor(200);
+  while (WaitForSingleObject(shared->done, 0) != WAIT_OBJECT_0) rt::DelayWithEvents(5);
+  rt::DelayWithEvents(200);
   return 0;
 }
 

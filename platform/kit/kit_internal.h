@@ -110,4 +110,15 @@ HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec&
 std::vector<HWND> DisableOtherWindows(HWND except);
 void EnableWindowsAgain(const std::vector<HWND>& windows);
 
+// The object a kit window class keeps for its window: taken from the
+// creation parameters on WM_NCCREATE, read from the window's user data after.
+template <typename T>
+T* WindowObject(HWND hwnd, UINT msg, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  }
+  return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 }  // namespace kit

@@ -62,9 +62,13 @@ std::string ReadRegistryText(int root, std::string_view keyAndValue, std::string
 
 // --- threads and waits ---------------------------------------------------
 void SleepMilliseconds(int milliseconds);  // below 0 counts as 0
-// Dispatches this thread's pending messages. A WM_QUIT among them stops it
-// and is posted again, so the message loop that owns it still ends.
+// Dispatches this thread's pending messages. A WM_QUIT among them is posted
+// again afterwards, so the message loop that owns it still ends.
 void ProcessEvents();
+// The pump under ProcessEvents, for waits that dispatch messages: it
+// dispatches everything pending, but a WM_QUIT is not reposted; its exit code
+// is handed back, for the waiting code to post when its wait is over.
+std::optional<int> DispatchPendingMessages();
 // Waits more than `milliseconds` while dispatching this thread's messages;
 // nothing for 0 or less. It sleeps until a message comes or the time is up,
 // so it does not keep a core busy. A WM_QUIT that comes meanwhile is kept

@@ -9,18 +9,6 @@
 namespace rt {
 namespace {
 
-// Dispatches what is pending. Stops at a WM_QUIT and hands back its code:
-// posting it again here would only have it read again at once.
-std::optional<int> DispatchPending() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return std::nullopt;
-}
-
 long long Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
@@ -35,10 +23,26 @@ long long Frequency() {
 
 }  // namespace
 
+// A WM_QUIT is kept rather than posted again at once: posted here, it would
+// only be read again by the same loop.
+std::optional<int> DispatchPendingMessages() {
+  std::optional<int> quit;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quit = static_cast<int>(msg.wParam);
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return quit;
+}
+
 void SleepMilliseconds(int milliseconds) { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
 void ProcessEvents() {
-  if (std::optional<int> quit = DispatchPending()) PostQuitMessage(*quit);
+  if (std::optional<int> quit = DispatchPendingMessages()) PostQuitMessage(*quit);
 }
 
 void DelayWithEvents(int milliseconds) {
@@ -49,7 +53,7 @@ void DelayWithEvents(int milliseconds) {
   const long long span = static_cast<long long>(milliseconds) * frequency / 1000;
   std::optional<int> quit;
   for (;;) {
-    if (std::optional<int> code = DispatchPending()) quit = code;
+    if (std::optional<int> code = DispatchPendingMessages()) quit = code;
     long long elapsed = Now() - start;
     if (elapsed > span) break;
     // Sleep until a message comes or the rest of the time is up; at least

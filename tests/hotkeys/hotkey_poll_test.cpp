@@ -10,6 +10,7 @@
 
 #include "input/key_synthesis.h"
 #include "input_recorder.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool PumpUntilRuns(size_t count) {
   const int64_t start = Now();
   while (Runs().size() < count) {
     if (Milliseconds(Now() - start) > 2000) return false;
-    PumpFor(5);
+    rt::DelayWithEvents(5);
   }
   return true;
 }
@@ -78,7 +79,7 @@ class HotkeyPoll : public ::testing::Test {
   }
   void TearDown() override {
     for (int vk : {int{'J'}, int{'K'}, VK_SHIFT}) Up(static_cast<BYTE>(vk));
-    PumpFor(50);
+    rt::DelayWithEvents(50);
     DestroyHotkeyTable();
   }
   const DWORD mainThread_ = GetCurrentThreadId();
@@ -90,34 +91,34 @@ class HotkeyPoll : public ::testing::Test {
 // at is settled by that first registration.
 TEST_F(HotkeyPoll, FirstRegistrationStartsTheTimer) {
   if (HotkeyPollCount() != 0) GTEST_SKIP() << "the poll already runs in this process";
-  PumpFor(100);
+  rt::DelayWithEvents(100);
   EXPECT_EQ(RegisterHotkey(RoutineA, 0), 0);
   EXPECT_EQ(RegisterHotkey(RoutineA, 0x200), 0);
-  PumpFor(100);
+  rt::DelayWithEvents(100);
   EXPECT_EQ(HotkeyPollCount(), 0u);
 
   EXPECT_EQ(RegisterHotkey(RoutineA, 'J'), HotkeyIdBase + 1);
   const uint64_t before = HotkeyPollCount();
-  PumpFor(500);
+  rt::DelayWithEvents(500);
   const uint64_t tenMs = HotkeyPollCount() - before;
   EXPECT_GE(tenMs, 25u);  // about 50 at 10 ms
   EXPECT_LE(tenMs, 60u);
 
   EXPECT_EQ(RegisterHotkey(RoutineB, 'K', 0, 0, 50), HotkeyIdBase + 2);
   const uint64_t later = HotkeyPollCount();
-  PumpFor(500);
+  rt::DelayWithEvents(500);
   EXPECT_GE(HotkeyPollCount() - later, 25u);  // still 10 ms, not 50
 }
 
 TEST_F(HotkeyPoll, PressRunsTheRoutineOnANewThreadWithTheId) {
   const int id = RegisterHotkey(RoutineA, 'J');
   ASSERT_NE(id, 0);
-  PumpFor(30);
+  rt::DelayWithEvents(30);
   Down('J');
   ASSERT_TRUE(PumpUntilRuns(1));
-  PumpFor(300);  // held: no repeat
+  rt::DelayWithEvents(300);  // held: no repeat
   Up('J');
-  PumpFor(50);
+  rt::DelayWithEvents(50);
   auto r = Runs();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].routine, 1);
@@ -132,7 +133,7 @@ TEST_F(HotkeyPoll, PressRunsTheRoutineOnANewThreadWithTheId) {
 TEST_F(HotkeyPoll, DirectRoutineRunsOnThePollingThread) {
   RegisterHotkey(RoutineA, 'J');
   const int id = RegisterHotkey(DirectRoutine, 'K', 0, 0, 0, 1);
-  PumpFor(30);
+  rt::DelayWithEvents(30);
   Down('K');
   ASSERT_TRUE(PumpUntilRuns(1));
   Up('K');
@@ -144,14 +145,14 @@ TEST_F(HotkeyPoll, DirectRoutineRunsOnThePollingThread) {
 
 TEST_F(HotkeyPoll, PressWithAModifierIsSpent) {
   RegisterHotkey(RoutineA, 'J');
-  PumpFor(30);
+  rt::DelayWithEvents(30);
   Down(VK_SHIFT);
   Down('J');
-  PumpFor(100);
+  rt::DelayWithEvents(100);
   Up(VK_SHIFT);
-  PumpFor(100);  // Shift let go while J is still held: nothing
+  rt::DelayWithEvents(100);  // Shift let go while J is still held: nothing
   Up('J');
-  PumpFor(50);
+  rt::DelayWithEvents(50);
   EXPECT_TRUE(Runs().empty());
   Down('J');
   ASSERT_TRUE(PumpUntilRuns(1));
@@ -160,9 +161,9 @@ TEST_F(HotkeyPoll, PressWithAModifierIsSpent) {
 
 TEST_F(HotkeyPoll, ReleaseRecordFiresAfterTheRelease) {
   const int id = RegisterHotkey(RoutineA, -'J');
-  PumpFor(30);
+  rt::DelayWithEvents(30);
   Down('J');
-  PumpFor(200);
+  rt::DelayWithEvents(200);
   EXPECT_TRUE(Runs().empty());
   Up('J');
   ASSERT_TRUE(PumpUntilRuns(1));
@@ -173,7 +174,7 @@ TEST_F(HotkeyPoll, ReleaseRecordFiresAfterTheRelease) {
 TEST_F(HotkeyPoll, SyntheticPressFiresAnotherRecord) {
   const int idJ = RegisterHotkey(PressesK, 'J');
   const int idK = RegisterHotkey(RoutineB, 'K');
-  PumpFor(30);
+  rt::DelayWithEvents(30);
   Down('J');
   ASSERT_TRUE(PumpUntilRuns(2));
   Up('J');
@@ -187,22 +188,22 @@ TEST_F(HotkeyPoll, SyntheticPressFiresAnotherRecord) {
 TEST_F(HotkeyPoll, UnregisteredKeysDoNotFire) {
   RegisterHotkey(RoutineA, 'J');
   EXPECT_TRUE(UnregisterHotkey());
-  PumpFor(30);
+  rt::DelayWithEvents(30);
   Down('J');
-  PumpFor(150);
+  rt::DelayWithEvents(150);
   Up('J');
-  PumpFor(50);
+  rt::DelayWithEvents(50);
   EXPECT_TRUE(Runs().empty());
 }
 
 // The tear-down releases the table while the timer may still tick.
 TEST_F(HotkeyPoll, NothingAfterTheTableIsGone) {
   RegisterHotkey(RoutineA, 'J');
-  PumpFor(50);
+  rt::DelayWithEvents(50);
   DestroyHotkeyTable();
   const uint64_t ticks = HotkeyPollCount();
   Down('J');
-  PumpFor(150);
+  rt::DelayWithEvents(150);
   Up('J');
   EXPECT_EQ(HotkeyPollCount(), ticks);
   EXPECT_TRUE(Runs().empty());

@@ -16,18 +16,6 @@ double Milliseconds(int64_t ticks) {
   return static_cast<double>(ticks) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
-void PumpFor(int ms) {
-  const int64_t start = Now();
-  while (Milliseconds(Now() - start) < ms) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-  }
-}
-
 InputRecorder::InputRecorder(RECT catchArea) {
   current = this;
   ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -68,5 +68,3 @@ class InputRecorder {
 int64_t Now();               // performance counter
 double Milliseconds(int64_t counterTicks);
 
-// Dispatches this thread's messages for `ms` milliseconds.
-void PumpFor(int ms);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "input_recorder.h"
+#include "platform/runtime/runtime.h"
 #include "platform/kit/kit.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
   const int64_t start = Now();
   while (!done()) {
     if (Milliseconds(Now() - start) > limitMs) return false;
-    PumpFor(5);
+    rt::DelayWithEvents(5);
   }
   return true;
 }
@@ -53,7 +54,7 @@ class KeyBoxes : public ::testing::Test {
   }
   void TearDown() override {
     if (window_ && window_->Handle()) DestroyWindow(window_->Handle());
-    PumpFor(50);
+    rt::DelayWithEvents(50);
   }
 
   kit::Editbox& Box(const char* name) { return window_->Get<kit::Editbox>(name); }
@@ -74,7 +75,7 @@ class KeyBoxes : public ::testing::Test {
     };
     Press(vk);
     PumpUntil([&] { return calls > 0; });
-    PumpFor(60);  // any character the key would type has arrived by now
+    rt::DelayWithEvents(60);  // any character the key would type has arrived by now
     box.onKeyDown = bound;
     return box.Text();
   }
@@ -125,5 +126,5 @@ TEST(KeyBoxHandlers, WriteTheBoxTheyBelongTo) {
   EXPECT_EQ(w->Get<kit::Editbox>(kStartKeyBoxName).Text(), "F2");
   EXPECT_EQ(w->Get<kit::Editbox>(kSkillKeyBoxName).Text(), "");
   DestroyWindow(w->Handle());
-  PumpFor(50);
+  rt::DelayWithEvents(50);
 }
