@@ -8,6 +8,7 @@ list(APPEND INPUT_SYSTEM_SOURCES
   hotkeys.cpp
   key_synthesis.cpp
   precise_delay.cpp
-  timer_resolution.cpp)
+  timer_resolution.cpp
+  system_input.cpp)
 list(APPEND INPUT_PAGE_SOURCES
   key_boxes.cpp)

@@ -14,7 +14,7 @@ namespace kit {
 
 // Control ids start here, so that no control has id 0 (and none collides with
 // IDOK/IDCANCEL); controls_[id - kFirstId] is the control.
-constexpr int kFirstId = 100;
+constexpr int kFirstId = kFirstControlId;
 
 // Private messages of the kit's top-level window.
 constexpr UINT kMsgApply = WM_APP + 0x4B0;    // wParam control id, lParam state bits

@@ -51,6 +51,10 @@ struct ControlSpec {
   std::string fileName{};             // FileDialog: the name proposed at first use
 };
 
+// A control's Win32 id is its index in the layout plus this; code outside
+// the program (tests driving it) finds a control's window by that id.
+inline constexpr int kFirstControlId = 100;
+
 struct WindowSpec {
   std::string name;   // the layout's name of the window
   std::string title;  // GBK caption

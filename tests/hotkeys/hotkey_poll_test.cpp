@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "input/key_synthesis.h"
-#include "input_recorder.h"
+#include "tests/support/input_recorder.h"
 #include "platform/runtime/runtime.h"
 
 namespace {

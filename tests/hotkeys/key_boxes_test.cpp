@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "input_recorder.h"
+#include "tests/support/input_recorder.h"
 #include "platform/runtime/runtime.h"
 #include "platform/kit/kit.h"
 

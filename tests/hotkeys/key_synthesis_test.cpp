@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "input_recorder.h"
+#include "tests/support/input_recorder.h"
 
 namespace {
 

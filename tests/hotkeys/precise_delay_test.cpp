@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "input_recorder.h"
+#include "tests/support/input_recorder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "input_recorder.h"
+#include "tests/support/input_recorder.h"
 
 namespace {
 InputRecorder* current = nullptr;  // one recorder at a time

@@ -1,0 +1,9 @@
+// The map skin page's handlers on the main window.
+#pragma once
+
+namespace kit {
+class Window;
+}
+
+// Binds the page's handlers; called once by the main window's start-up.
+void BindMapPage(kit::Window& mainWindow);

@@ -1,0 +1,11 @@
+#include "skins/skin_lists.h"
+
+#include "platform/kit/kit.h"
+#include "skins/skin_tables.h"
+
+void FillSkinLists(kit::Window& mainWindow) {
+  auto& hudList = mainWindow.Get<kit::Listbox>("列表框EX1");
+  for (const HudSkinEntry& skin : HudSkinTable()) hudList.InsertItem(skin.index, skin.listText);
+  auto& mapList = mainWindow.Get<kit::Listbox>("列表框EX3");
+  for (const MapSkinEntry& map : MapSkinTable()) mapList.InsertItem(map.index, map.listText);
+}

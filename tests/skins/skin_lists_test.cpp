@@ -1,0 +1,25 @@
+// The skin lists of the real program, as the player sees them after start.
+#include <gtest/gtest.h>
+
+#include "skins/skin_tables.h"
+#include "tests/support/keldra_driver.h"
+
+namespace {
+
+TEST(SkinLists, StartUpFillsBothListsInTableOrderWithNothingChosen) {
+  driver::KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(driver::ListCount(main, "列表框EX1"), kHudSkinCount);
+  for (const HudSkinEntry& row : HudSkinTable()) {
+    EXPECT_EQ(driver::ListItemText(main, "列表框EX1", row.index), row.listText);
+  }
+  ASSERT_EQ(driver::ListCount(main, "列表框EX3"), kMapSkinCount);
+  for (const MapSkinEntry& row : MapSkinTable()) {
+    EXPECT_EQ(driver::ListItemText(main, "列表框EX3", row.index), row.listText);
+  }
+  EXPECT_EQ(driver::ListCurrentIndex(main, "列表框EX1"), 0);
+  EXPECT_EQ(driver::ListCurrentIndex(main, "列表框EX3"), 0);
+}
+
+}  // namespace

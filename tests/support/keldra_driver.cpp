@@ -1,0 +1,585 @@
+#include "tests/support/keldra_driver.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "platform/gbk.h"
+#include "shell/main_window_layout.h"
+
+namespace driver {
+
+namespace {
+
+std::wstring UnixToWinePath(std::string_view unixPath) {
+  std::wstring p = L"Z:" + GbkToWide(unixPath);
+  std::replace(p.begin(), p.end(), L'/', L'\\');
+  return p;
+}
+
+struct TitleSearch {
+  DWORD pid;
+  std::wstring title;
+  std::wstring className;
+  HWND found;
+};
+
+BOOL CALLBACK FindTopWindow(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<TitleSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (s->pid && pid != s->pid) return TRUE;
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  wchar_t buf[256] = {};
+  if (!s->className.empty()) {
+    GetClassNameW(hwnd, buf, 256);
+    if (s->className != buf) return TRUE;
+  }
+  GetWindowTextW(hwnd, buf, 256);
+  if (s->title != buf) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+HWND FindTop(DWORD pid, std::wstring_view title, std::wstring_view className) {
+  TitleSearch s{pid, std::wstring(title), std::wstring(className), nullptr};
+  EnumWindows(FindTopWindow, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+struct IdSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindChildById(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<IdSearch*>(lp);
+  if (GetDlgCtrlID(hwnd) == s->id) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+const kit::WindowSpec& MainLayout() {
+  static const kit::WindowSpec layout = MainWindowLayout();
+  return layout;
+}
+
+void SendMouse(DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+}
+
+void SendKey(int vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = static_cast<WORD>(vk);
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+
+int PngEncoder(CLSID* clsid) {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  if (size == 0) return -1;
+  std::vector<uint8_t> buffer(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  Gdiplus::GetImageEncoders(count, size, codecs);
+  for (UINT i = 0; i < count; ++i) {
+    if (std::wstring(codecs[i].MimeType) == L"image/png") {
+      *clsid = codecs[i].Clsid;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// A bitmap of a screen rectangle; the caller deletes it.
+HBITMAP CaptureScreen(RECT r, HDC* memoryDc) {
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+  SelectObject(mem, old);
+  ReleaseDC(nullptr, screen);
+  *memoryDc = mem;
+  return bmp;
+}
+
+}  // namespace
+
+int64_t Counter() {
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return c.QuadPart;
+}
+
+double CounterMs(int64_t ticks) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+std::wstring ProgramFolder() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring p(path, n);
+  return p.substr(0, p.find_last_of(L"\\/") + 1);
+}
+
+TempFolder::TempFolder(const wchar_t* prefix) {
+  wchar_t dir[MAX_PATH], file[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  GetTempFileNameW(dir, prefix, 0, file);  // a unique name, made as a file ...
+  DeleteFileW(file);
+  CreateDirectoryW(file, nullptr);  // ... and taken for the folder
+  path_ = file;
+}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+void RemoveTree(const std::wstring& path) {
+  WIN32_FIND_DATAW fd;
+  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &fd);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = fd.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring full = path + L"\\" + name;
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(full);
+      } else {
+        SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(full.c_str());
+      }
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+  }
+  RemoveDirectoryW(path.c_str());
+}
+
+std::wstring ArtifactPath(std::wstring_view name) {
+#ifdef KELDRA_ARTIFACT_DIR
+  std::wstring dir = UnixToWinePath(KELDRA_ARTIFACT_DIR);
+#else
+  std::wstring dir = ProgramFolder() + L"artifacts";
+#endif
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir + L"\\" + std::wstring(name);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs) {
+  const int64_t start = Counter();
+  for (;;) {
+    if (done()) return true;
+    if (CounterMs(Counter() - start) > timeoutMs) return false;
+    Sleep(static_cast<DWORD>(stepMs));
+  }
+}
+
+bool SetInstallPath(const std::optional<std::string>& gbkFolder) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tencent\\LOL", 0, nullptr, 0,
+                      KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  LONG r;
+  if (gbkFolder) {
+    std::wstring value = GbkToWide(*gbkFolder);
+    r = RegSetValueExW(key, L"InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  } else {
+    r = RegDeleteValueW(key, L"InstallPath");
+    if (r == ERROR_FILE_NOT_FOUND) r = ERROR_SUCCESS;
+  }
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS;
+}
+
+// --- the process -----------------------------------------------------------
+
+KeldraProcess::KeldraProcess(KeldraOptions options) {
+  wchar_t dir[MAX_PATH], file[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  GetTempFileNameW(dir, L"ktr", 0, file);
+  trace_ = file;
+  std::wstring exe = options.exe.empty() ? ProgramFolder() + L"Keldra.exe" : options.exe;
+  std::wstring cmd = L"\"" + exe + L"\"";
+
+  // The program's environment: ours, with the trace and the additions.
+  std::vector<std::pair<std::wstring, std::wstring>> added = options.environment;
+  added.emplace_back(L"KELDRA_TRACE", trace_);
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved;
+  for (const auto& [name, value] : added) {
+    wchar_t buf[32768];
+    DWORD n = GetEnvironmentVariableW(name.c_str(), buf, 32768);
+    saved.emplace_back(name, n ? std::optional<std::wstring>(std::wstring(buf, n)) : std::nullopt);
+    SetEnvironmentVariableW(name.c_str(), value.c_str());
+  }
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &si, &pi_);
+  for (const auto& [name, value] : saved) SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+}
+
+KeldraProcess::~KeldraProcess() {
+  Terminate();
+  if (started_) {
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  DeleteFileW(trace_.c_str());
+}
+
+bool KeldraProcess::Running() const {
+  return started_ && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void KeldraProcess::Terminate() {
+  if (Running()) {
+    TerminateProcess(pi_.hProcess, 99);
+    WaitForSingleObject(pi_.hProcess, 5000);
+  }
+}
+
+HWND KeldraProcess::WaitForWindow(std::wstring_view title, int timeoutMs) const {
+  if (!started_) return nullptr;
+  const int64_t start = Counter();
+  for (;;) {
+    if (HWND found = FindTop(pi_.dwProcessId, title, L"")) return found;
+    if (WaitForSingleObject(pi_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
+    if (CounterMs(Counter() - start) > timeoutMs) return nullptr;
+  }
+}
+
+int KeldraProcess::WaitForExit(int timeoutMs) const {
+  if (!started_) return -1;
+  if (WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(pi_.hProcess, &code);
+  return static_cast<int>(code);
+}
+
+std::vector<std::string> KeldraProcess::TraceLines() const {
+  std::string bytes;
+  HANDLE f = CreateFileW(trace_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f != INVALID_HANDLE_VALUE) {
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+    CloseHandle(f);
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --- controls --------------------------------------------------------------
+
+HWND FindControl(HWND window, std::string_view name) { return FindControl(window, MainLayout(), name); }
+
+HWND FindControl(HWND window, const kit::WindowSpec& layout, std::string_view name) {
+  for (size_t i = 0; i < layout.controls.size(); ++i) {
+    if (layout.controls[i].name != name) continue;
+    IdSearch s{kit::kFirstControlId + static_cast<int>(i), nullptr};
+    EnumChildWindows(window, FindChildById, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  return nullptr;
+}
+
+bool IsShown(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  return c && (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool IsEnabledControl(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  return c && IsWindowEnabled(c);
+}
+
+std::string WindowTextGbk(HWND hwnd) {
+  int n = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(hwnd, text.data(), n + 1);
+  text.resize(static_cast<size_t>(std::max(n, 0)));
+  return WideToGbk(text);
+}
+
+std::string ControlText(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  return c ? WindowTextGbk(c) : std::string();
+}
+
+POINT CentreOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool MoveCursor(POINT p) {
+  for (int i = 0; i < 100; ++i) {
+    SetCursorPos(p.x, p.y);
+    Sleep(10);
+    POINT now{};
+    GetCursorPos(&now);
+    if (now.x == p.x && now.y == p.y) return true;
+  }
+  return false;
+}
+
+void ClickAt(POINT p, bool right) {
+  MoveCursor(p);
+  Sleep(30);
+  SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+  Sleep(30);
+  SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+  Sleep(50);
+}
+
+void ClickControl(HWND window, std::string_view name) {
+  if (HWND c = FindControl(window, name)) ClickAt(CentreOf(c));
+}
+
+void ClickListItem(HWND window, std::string_view list, int index) {
+  HWND c = FindControl(window, list);
+  if (!c) return;
+  // Scroll the item into view first, then click the middle of its row.
+  SendMessageW(c, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(index - 1, 0)), 0);
+  const int top = static_cast<int>(SendMessageW(c, LB_GETTOPINDEX, 0, 0));
+  const int height = static_cast<int>(SendMessageW(c, LB_GETITEMHEIGHT, 0, 0));
+  POINT p{6, (index - 1 - top) * height + height / 2};
+  ClientToScreen(c, &p);
+  ClickAt(p);
+}
+
+int ListCount(HWND window, std::string_view list) {
+  HWND c = FindControl(window, list);
+  return c ? static_cast<int>(SendMessageW(c, LB_GETCOUNT, 0, 0)) : 0;
+}
+
+std::string ListItemText(HWND window, std::string_view list, int index) {
+  HWND c = FindControl(window, list);
+  if (!c) return {};
+  LRESULT n = SendMessageW(c, LB_GETTEXTLEN, static_cast<WPARAM>(index - 1), 0);
+  if (n == LB_ERR) return {};
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = SendMessageW(c, LB_GETTEXT, static_cast<WPARAM>(index - 1), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
+  return WideToGbk(text);
+}
+
+int ListCurrentIndex(HWND window, std::string_view list) {
+  HWND c = FindControl(window, list);
+  if (!c) return 0;
+  LRESULT sel = SendMessageW(c, LB_GETCURSEL, 0, 0);
+  return sel == LB_ERR ? 0 : static_cast<int>(sel) + 1;
+}
+
+void KeyDown(int virtualKey) { SendKey(virtualKey, false); }
+void KeyUp(int virtualKey) { SendKey(virtualKey, true); }
+
+void TapKey(int virtualKey, int holdMs) {
+  KeyDown(virtualKey);
+  Sleep(static_cast<DWORD>(holdMs));
+  KeyUp(virtualKey);
+}
+
+// --- message boxes ---------------------------------------------------------
+
+HWND WaitForMessageBox(std::string_view title, DWORD pid, int timeoutMs) {
+  const std::wstring wide = GbkToWide(title);
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindTop(pid, wide, L"#32770")) != nullptr; }, timeoutMs);
+  return found;
+}
+
+bool MessageBoxShown(std::string_view title, DWORD pid) { return FindTop(pid, GbkToWide(title), L"#32770"); }
+
+std::string MessageBoxText(HWND box) {
+  HWND text = GetDlgItem(box, 0xFFFF);
+  return text ? WindowTextGbk(text) : std::string();
+}
+
+void PressOk(HWND box) {
+  HWND ok = GetDlgItem(box, IDOK);
+  if (!ok) ok = GetDlgItem(box, IDCANCEL);  // a box whose only button is OK may number it so
+  SendMessageW(ok, BM_CLICK, 0, 0);
+}
+
+// --- the screen -------------------------------------------------------------
+
+bool SaveScreenshot(const std::wstring& path) {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+  bool ok = false;
+  {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    HDC mem = nullptr;
+    HBITMAP bmp = CaptureScreen(r, &mem);
+    Gdiplus::Bitmap bitmap(bmp, nullptr);
+    CLSID png;
+    if (PngEncoder(&png) >= 0) ok = bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  }
+  Gdiplus::GdiplusShutdown(token);
+  return ok;
+}
+
+int DistinctColours(RECT r) {
+  HDC mem = nullptr;
+  HBITMAP bmp = CaptureScreen(r, &mem);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  GetDIBits(mem, bmp, 0, static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  std::set<uint32_t> colours;
+  for (uint32_t p : pixels) colours.insert(p & 0xFFFFFFu);
+  return static_cast<int>(colours.size());
+}
+
+// --- the stand-in game window ----------------------------------------------
+
+namespace {
+GameWindow* currentGame = nullptr;  // one at a time
+}
+
+GameWindow::GameWindow(RECT area) {
+  currentGame = this;
+  ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  thread_ = std::thread([this, area] { Run(area); });
+  WaitForSingleObject(ready_, 5000);
+}
+
+GameWindow::~GameWindow() {
+  PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+  thread_.join();
+  CloseHandle(ready_);
+  currentGame = nullptr;
+}
+
+void GameWindow::Run(RECT area) {
+  threadId_ = GetCurrentThreadId();
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = Proc;
+  wc.hInstance = instance;
+  wc.lpszClassName = L"KeldraStandInGame";
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassW(&wc);
+  hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"Game", WS_POPUP | WS_BORDER | WS_VISIBLE, area.left, area.top,
+                          area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, nullptr);
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  SetEvent(ready_);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK GameWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  GameWindow* self = currentGame;
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (self) {
+        std::lock_guard lock(self->mutex_);
+        self->events_.push_back({msg, static_cast<int>(wParam), POINT{}, Counter()});
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      if (self) {
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(hwnd, &p);
+        std::lock_guard lock(self->mutex_);
+        self->events_.push_back({msg, 0, p, Counter()});
+      }
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool GameWindow::TakeFocus() {
+  for (int i = 0; i < 50; ++i) {
+    // A click on the window is the surest way to make it the foreground
+    // window from any state of the desktop.
+    if (GetForegroundWindow() == hwnd_) return true;
+    SetForegroundWindow(hwnd_);
+    Sleep(20);
+    if (GetForegroundWindow() == hwnd_) return true;
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    ClickAt(POINT{r.left + 5, r.top + 5});
+  }
+  return GetForegroundWindow() == hwnd_;
+}
+
+std::vector<GameWindow::Event> GameWindow::Events() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+std::vector<GameWindow::Event> GameWindow::KeyEvents() const {
+  std::vector<Event> keys;
+  for (const Event& e : Events()) {
+    if (e.message == WM_KEYDOWN || e.message == WM_KEYUP || e.message == WM_SYSKEYDOWN || e.message == WM_SYSKEYUP) {
+      keys.push_back(e);
+    }
+  }
+  return keys;
+}
+
+void GameWindow::Clear() {
+  std::lock_guard lock(mutex_);
+  events_.clear();
+}
+
+bool GameWindow::WaitForEvents(size_t count, int timeoutMs) const {
+  return WaitUntil([&] { return Events().size() >= count; }, timeoutMs, 5);
+}
+
+void GameWindow::WaitForQuiet(int quietMs, int timeoutMs) const {
+  const int64_t start = Counter();
+  size_t seen = Events().size();
+  int64_t lastChange = Counter();
+  while (CounterMs(Counter() - start) < timeoutMs) {
+    Sleep(10);
+    size_t now = Events().size();
+    if (now != seen) {
+      seen = now;
+      lastChange = Counter();
+    } else if (CounterMs(Counter() - lastChange) >= quietMs) {
+      return;
+    }
+  }
+}
+
+}  // namespace driver

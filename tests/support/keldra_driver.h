@@ -1,0 +1,176 @@
+// Drives the real Keldra.exe from another process, the way a player meets
+// it: the program is started as a process of its own, its window and
+// controls are found through ordinary Win32 calls, clicks are real mouse
+// input at the control's place, keys are real key input, and message boxes
+// are read and answered like any other window.
+//
+// Controls are found by their layout names: a control's Win32 id is its index
+// in the window's layout plus kit::kFirstControlId.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/kit/layout.h"
+
+namespace driver {
+
+// The folder of the running test program, which is also Keldra.exe's.
+std::wstring ProgramFolder();
+// A new, empty folder under the temporary folder; removed with its content
+// when the object goes.
+class TempFolder {
+ public:
+  explicit TempFolder(const wchar_t* prefix = L"kld");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+// Removes a folder and everything below it (read-only files included).
+void RemoveTree(const std::wstring& path);
+
+// Where a test keeps what it leaves for people to look at (screenshots):
+// <build folder>/artifacts/<name>, the folder made when missing.
+std::wstring ArtifactPath(std::wstring_view name);
+
+// Polls `done` every `stepMs` until it is true or `timeoutMs` have passed.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 20);
+
+// The game's InstallPath in the registry's 32-bit view, as the game's
+// installer writes it (HKLM\SOFTWARE\Tencent\LOL); empty optional removes the
+// value. Gives whether it worked.
+bool SetInstallPath(const std::optional<std::string>& gbkFolder);
+
+struct KeldraOptions {
+  std::vector<std::pair<std::wstring, std::wstring>> environment;  // added for the program only
+  std::wstring workingFolder;                                      // empty: the test's own
+  std::wstring exe;                                                // empty: Keldra.exe beside the test
+};
+
+// One run of Keldra.exe, with its trace (KELDRA_TRACE) in a file of the
+// test's own. Ended when the object goes, if it still runs.
+class KeldraProcess {
+ public:
+  explicit KeldraProcess(KeldraOptions options = {});
+  ~KeldraProcess();
+  KeldraProcess(const KeldraProcess&) = delete;
+  KeldraProcess& operator=(const KeldraProcess&) = delete;
+
+  bool Started() const { return started_; }
+  DWORD Pid() const { return pi_.dwProcessId; }
+  HANDLE Process() const { return pi_.hProcess; }
+  bool Running() const;
+
+  // The visible top-level window titled `title` of this process; nullptr
+  // when none shows within the time or the process ends first.
+  HWND WaitForWindow(std::wstring_view title, int timeoutMs = 15000) const;
+  HWND WaitForMainWindow(int timeoutMs = 15000) const { return WaitForWindow(L"Keldra", timeoutMs); }
+  // The exit code, or -1 when the process has not ended within the time.
+  int WaitForExit(int timeoutMs = 20000) const;
+  void Terminate();
+  std::vector<std::string> TraceLines() const;
+
+ private:
+  std::wstring trace_;
+  PROCESS_INFORMATION pi_{};
+  bool started_ = false;
+};
+
+// The layout control of `window` by its name (GBK), at any depth (controls
+// inside frames included); nullptr when there is none. Without a layout, the
+// main window's.
+HWND FindControl(HWND window, std::string_view name);
+HWND FindControl(HWND window, const kit::WindowSpec& layout, std::string_view name);
+bool IsShown(HWND window, std::string_view name);  // the control's own visible style
+bool IsEnabledControl(HWND window, std::string_view name);
+std::string ControlText(HWND window, std::string_view name);  // GBK
+std::string WindowTextGbk(HWND hwnd);
+POINT CentreOf(HWND hwnd);  // screen pixels
+
+// Puts the cursor at `p`, repeating until GetCursorPos agrees (in a Wine
+// virtual desktop the first SetCursorPos of a new process can be ignored).
+bool MoveCursor(POINT p);
+// A real click at `p`: the cursor is put there, then the button goes down and
+// up through SendInput.
+void ClickAt(POINT p, bool right = false);
+void ClickControl(HWND window, std::string_view name);
+// Clicks item `index` (from 1) of a list box control of the window.
+void ClickListItem(HWND window, std::string_view list, int index);
+int ListCount(HWND window, std::string_view list);
+std::string ListItemText(HWND window, std::string_view list, int index);  // GBK, index from 1
+int ListCurrentIndex(HWND window, std::string_view list);                 // from 1; 0 none
+
+// Real key input from this process: one press (down, `holdMs`, up), or the
+// halves.
+void TapKey(int virtualKey, int holdMs = 30);
+void KeyDown(int virtualKey);
+void KeyUp(int virtualKey);
+
+// A message box (#32770) with this title (GBK) of the process `pid` (0: any);
+// nullptr when none shows within the time.
+HWND WaitForMessageBox(std::string_view title, DWORD pid = 0, int timeoutMs = 10000);
+std::string MessageBoxText(HWND box);  // GBK
+void PressOk(HWND box);
+// Whether a message box with this title shows right now.
+bool MessageBoxShown(std::string_view title, DWORD pid = 0);
+
+// The whole screen as a PNG file; whether it was written.
+bool SaveScreenshot(const std::wstring& path);
+// The colours of a screen rectangle (for checking that something is drawn):
+// how many distinct colours it holds.
+int DistinctColours(RECT screenRect);
+
+// A stand-in for the game, since the game cannot run here: a top-level
+// window of the test's own that takes the keyboard focus and records every
+// key and click that reaches it, with the time it arrived.
+class GameWindow {
+ public:
+  struct Event {
+    UINT message;  // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_LBUTTONDOWN ...
+    int vk;        // keys: the virtual key
+    POINT screen;  // clicks: where, in screen pixels
+    int64_t time;  // performance counter when it arrived
+  };
+
+  explicit GameWindow(RECT area = RECT{660, 40, 1000, 400});
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  // Brings the window to the front with the keyboard focus; whether it has it.
+  bool TakeFocus();
+  std::vector<Event> Events() const;
+  std::vector<Event> KeyEvents() const;  // key messages only
+  void Clear();
+  bool WaitForEvents(size_t count, int timeoutMs = 5000) const;
+  // Waits until no event has come for `quietMs`.
+  void WaitForQuiet(int quietMs, int timeoutMs = 10000) const;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void Run(RECT area);
+  mutable std::mutex mutex_;
+  std::vector<Event> events_;
+  HANDLE ready_ = nullptr;
+  DWORD threadId_ = 0;
+  HWND hwnd_ = nullptr;
+  std::thread thread_;
+};
+
+int64_t Counter();                   // performance counter
+double CounterMs(int64_t ticks);     // counter ticks in milliseconds
+
+}  // namespace driver
