@@ -76,6 +76,42 @@ std::vector<uint8_t> ReadWholeFile(std::string_view path) {
   return bytes;
 }
 
+int ReplaceFileWhole(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces) {
+  if (path.empty()) return 0;
+  const std::wstring target = GbkToWide(path);
+  // A read-only file is not to be written, as for a plain write. (Windows
+  // refuses to move over one anyway; Wine does not, so say it here.)
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    return 0;
+  }
+  // The new content goes to a file of its own beside the target (same folder,
+  // so the move below is a rename on one volume), which then takes the
+  // target's place in one step: a reader sees the old file or the new one,
+  // and a failure anywhere leaves the old one as it was.
+  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(GetCurrentThreadId()) + L".tmp";
+  bool written = false;
+  {
+    UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return 0;
+    written = true;
+    for (std::span<const uint8_t> piece : pieces) {
+      if (!WriteAll(file.Get(), piece)) {
+        written = false;
+        break;
+      }
+    }
+    if (written && !FlushFileBuffers(file.Get())) written = false;
+  }
+  if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 1;
+  }
+  DeleteFileW(temp.c_str());
+  return 0;
+}
+
 bool RemoveFile(std::string_view path) {
   if (path.empty()) return false;
   return DeleteFileW(GbkToWide(path).c_str()) != FALSE;

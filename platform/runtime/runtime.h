@@ -41,6 +41,12 @@ int RuntimeMessageBox(std::string_view text, unsigned style = 0,
 // empty path or any failure. (Paths are converted from code page 936 and
 // opened through the wide functions, whatever the system's code page.)
 int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces);
+// The same content, but the file is replaced whole: the bytes go to a
+// temporary file beside it, which then takes its place in one move. Readers
+// never see a half-written file, and on any failure (folder missing, target
+// read-only or locked, disk full) the old file stays as it was and no
+// temporary file is left. 1 or 0 as above.
+int ReplaceFileWhole(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces);
 // The whole file, or empty bytes on failure.
 std::vector<uint8_t> ReadWholeFile(std::string_view path);
 // Deletes a file; whether it was deleted.

@@ -146,4 +146,38 @@ TEST_F(RuntimeFiles, PathExistsForFilesAndFoldersOfExactlyThatPath) {
   EXPECT_FALSE(rt::PathExists(Path("*")));
 }
 
+// A file replaced whole is either the old one or the new one: a failed
+// replacement leaves the old bytes and no temporary file beside them.
+TEST_F(RuntimeFiles, ReplacingWholeKeepsTheOldFileOnFailure) {
+  const std::string path = Path("我的脚本.lua");
+  const Bytes oldBytes = {'o', 'l', 'd', '\r', '\n'};
+  const Bytes newBytes(100000, 'n');
+  ASSERT_EQ(rt::ReplaceFileWhole(path, {oldBytes}), 1);  // made when missing
+  EXPECT_EQ(rt::ReadWholeFile(path), oldBytes);
+  ASSERT_EQ(rt::ReplaceFileWhole(path, {newBytes, oldBytes}), 1);
+  Bytes both = newBytes;
+  both.insert(both.end(), oldBytes.begin(), oldBytes.end());
+  EXPECT_EQ(rt::ReadWholeFile(path), both);
+  EXPECT_EQ(ListFolder().size(), 1u);
+
+  // Read-only: refused, content kept.
+  const std::wstring wide = folder_ + L"\\" + GbkToWide("我的脚本.lua");
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(rt::ReplaceFileWhole(path, {oldBytes}), 0);
+  EXPECT_EQ(rt::ReadWholeFile(path), both);
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+  // Held open without sharing (a program using it): refused, content kept.
+  HANDLE held = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(rt::ReplaceFileWhole(path, {oldBytes}), 0);
+  CloseHandle(held);
+  EXPECT_EQ(rt::ReadWholeFile(path), both);
+
+  // No such folder, an empty path.
+  EXPECT_EQ(rt::ReplaceFileWhole(Path("没有的文件夹\\a.txt"), {oldBytes}), 0);
+  EXPECT_EQ(rt::ReplaceFileWhole("", {oldBytes}), 0);
+  EXPECT_EQ(ListFolder().size(), 1u);  // no temporary file left behind
+}
+
 }  // namespace
