@@ -1,6 +1,7 @@
 #include "input/key_synthesis.h"
 
 #include "input/precise_delay.h"
+#include "platform/runtime/clock.h"
 
 namespace {
 
@@ -26,10 +27,15 @@ void PlayPress(int mode, const KeyFlags& flags, Send send) {
     send(flags.up);
     return;
   }
+  // Each half is timed from just before its event is sent: delivering a key
+  // takes the system a while (under Wine about a millisecond, as it waits
+  // for the hooks), and that time belongs to the hold, not after it.
+  int64_t start = rt::CounterNow();
   send(flags.down);
-  PreciseDelay(mode);
+  if (mode > 0) PreciseDelayUntil(rt::CounterAfterMs(start, mode));
+  start = rt::CounterNow();
   send(flags.up);
-  PreciseDelay(mode);
+  if (mode > 0) PreciseDelayUntil(rt::CounterAfterMs(start, mode));
 }
 
 BYTE ScanCode(int virtualKey) {

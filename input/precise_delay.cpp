@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "input/synthesis_tables.h"
 #include "input/timer_resolution.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -21,12 +21,12 @@ namespace {
 // hotkey input.
 constexpr DWORD kWakeMask = 0xFF;
 
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h) CloseHandle(h);
-  }
-};
-using UniqueTimer = std::unique_ptr<void, HandleCloser>;
+// The last part of every wait is spent on the performance counter instead
+// of the timer: a timer expiry comes late by up to a millisecond (Wine's
+// server counts whole milliseconds; Windows adds its wake-up latency), which
+// would be most of a key press's error. The timer is set to wake this much
+// before the deadline; what is left is waited out on the counter.
+constexpr int64_t kCounterFinishMicroseconds = 1500;
 
 // Set once a system has told us it has no high-resolution timers (Windows
 // before 10 version 1803 refuses the flag as an invalid parameter).
@@ -36,16 +36,38 @@ std::atomic<bool> highResolutionRefused{false};
 // the due time is kept to well under a millisecond whatever the system clock
 // tick; elsewhere a plain timer is rounded to that tick, so the tick is
 // raised to 1 ms for the rest of the program instead.
-UniqueTimer CreateDelayTimer() {
+HANDLE CreateDelayTimer() {
   constexpr DWORD access = TIMER_MODIFY_STATE | SYNCHRONIZE;
   if (!highResolutionRefused.load(std::memory_order_relaxed)) {
     HANDLE h = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, access);
-    if (h) return UniqueTimer(h);
+    if (h) return h;
     if (GetLastError() == ERROR_INVALID_PARAMETER) highResolutionRefused = true;
   }
   HoldFineTimerResolution();
-  return UniqueTimer(CreateWaitableTimerExW(nullptr, nullptr, 0, access));
+  return CreateWaitableTimerExW(nullptr, nullptr, 0, access);
 }
+
+// One timer per thread, made at the thread's first delay and closed when the
+// thread ends: a combo plays dozens of delays in a row, and making a timer
+// for each costs a quarter of a millisecond under Wine.
+class ThreadTimer {
+ public:
+  ThreadTimer() = default;
+  ThreadTimer(const ThreadTimer&) = delete;
+  ThreadTimer& operator=(const ThreadTimer&) = delete;
+  ~ThreadTimer() {
+    if (handle_) CloseHandle(handle_);
+  }
+  HANDLE Get() {
+    if (!handle_) handle_ = CreateDelayTimer();
+    return handle_;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+thread_local ThreadTimer threadTimer;
 
 // Messages are dispatched while waiting; a WM_QUIT met meanwhile is handed
 // back to the caller's loop when the wait is over, so it is not lost.
@@ -53,17 +75,8 @@ void DispatchPendingMessages(std::optional<int>& quit) {
   if (std::optional<int> code = rt::DispatchPendingMessages()) quit = code;
 }
 
-int64_t Counter() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
-
-int64_t CounterFrequency() {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return f.QuadPart;
-}
+using rt::CounterFrequency;
+int64_t Counter() { return rt::CounterNow(); }
 
 int64_t SystemTime100ns() {
   FILETIME ft;
@@ -77,27 +90,66 @@ int64_t Remaining100ns(int64_t dueTime) {
   return dueTime - SystemTime100ns();  // absolute; <= 0 when already past
 }
 
-void WaitRemaining(int64_t remaining, std::optional<int>& quit) {
-  if (remaining <= 0) return;
-  HoldFineTimerResolution();
-  const int64_t frequency = CounterFrequency();
-  const int64_t start = Counter();
-  // Counter ticks to wait; a wait beyond what fits is as good as forever.
-  const long double ticks = static_cast<long double>(remaining) * frequency / 10000000.0L;
-  const int64_t end = ticks >= static_cast<long double>(INT64_MAX - start) ? INT64_MAX
-                                                                             : start + static_cast<int64_t>(ticks);
+// The counter value `remaining` 100-ns steps after `from`; a wait beyond what
+// fits is as good as forever.
+int64_t DeadlineAfter(int64_t from, int64_t remaining) {
+  const long double ticks = static_cast<long double>(remaining) * CounterFrequency() / 10000000.0L;
+  if (ticks >= static_cast<long double>(INT64_MAX - from)) return INT64_MAX;
+  return from + static_cast<int64_t>(ticks);
+}
+
+int64_t CounterTicksToMs(int64_t ticks) { return ticks * 1000 / CounterFrequency(); }
+
+// Sleeps in message waits until `until` (a counter value), dispatching
+// messages; `timer`, when given, is a timer already set to expire near
+// `until` and ends the sleep when it does.
+void SleepDispatching(int64_t until, HANDLE timer, std::optional<int>& quit) {
   for (;;) {
     const int64_t now = Counter();
-    if (now >= end) return;
-    const long double leftMs = static_cast<long double>(end - now) * 1000.0L / frequency;
+    if (now >= until) return;
+    const int64_t leftMs = CounterTicksToMs(until - now);
     const DWORD timeout = leftMs >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(leftMs) + 1;
-    const DWORD r = MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, kWakeMask);
-    if (r == WAIT_OBJECT_0) {
+    const DWORD r = MsgWaitForMultipleObjects(timer ? 1 : 0, timer ? &timer : nullptr, FALSE,
+                                              timer ? INFINITE : timeout, kWakeMask);
+    if (timer && r == WAIT_OBJECT_0) return;
+    if (r == WAIT_OBJECT_0 + (timer ? 1 : 0)) {
       DispatchPendingMessages(quit);
     } else if (r == WAIT_FAILED) {
-      Sleep(1);  // the deadline still ends the loop
+      if (timer) {
+        timer = nullptr;  // should not happen with a valid handle; go on with timeouts
+      } else {
+        Sleep(1);  // the deadline still ends the loop
+      }
     }
   }
+}
+
+// The wait itself: most of it asleep (on the thread's timer when it has one),
+// the last moment on the counter, so it ends within microseconds of the
+// deadline whatever the timer's granularity.
+void WaitUntil(int64_t deadline, bool useTimer, std::optional<int>& quit) {
+  const int64_t frequency = CounterFrequency();
+  const int64_t finish = kCounterFinishMicroseconds * frequency / 1000000;
+  const int64_t wakeAt = deadline == INT64_MAX ? INT64_MAX : deadline - finish;
+  if (Counter() < wakeAt) {
+    HANDLE timer = useTimer ? threadTimer.Get() : nullptr;
+    bool timerSet = false;
+    if (timer) {
+      LARGE_INTEGER due;
+      const int64_t ticks = wakeAt - Counter();
+      // Relative, in 100-ns steps; the timer is the thread's own and
+      // auto-reset, so setting it again drops any earlier due time.
+      const long double steps = static_cast<long double>(ticks) * 10000000.0L / frequency;
+      due.QuadPart = steps >= 9.2e18L ? INT64_MIN + 1 : -static_cast<int64_t>(steps);
+      if (due.QuadPart == 0) due.QuadPart = -1;
+      timerSet = SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != FALSE;
+    } else {
+      HoldFineTimerResolution();
+    }
+    SleepDispatching(wakeAt, timerSet ? timer : nullptr, quit);
+    if (timerSet) CancelWaitableTimer(timer);
+  }
+  while (Counter() < deadline) YieldProcessor();
 }
 
 void HandBackQuit(const std::optional<int>& quit) {
@@ -107,43 +159,24 @@ void HandBackQuit(const std::optional<int>& quit) {
 }  // namespace
 
 void WaitDueTimeWithoutTimer(int64_t dueTime) {
+  const int64_t remaining = Remaining100ns(dueTime);
+  if (remaining <= 0) return;
   std::optional<int> quit;
-  WaitRemaining(Remaining100ns(dueTime), quit);
+  WaitUntil(DeadlineAfter(Counter(), remaining), false, quit);
   HandBackQuit(quit);
 }
 
 void PreciseDelay(int amount, int unit) {
   if (amount < 1) return;
-  const int64_t dueTime = DelayDueTime(amount, unit);
-  const int64_t started = Counter();
-  std::optional<int> quit;
+  const int64_t start = Counter();
+  const int64_t remaining = Remaining100ns(DelayDueTime(amount, unit));
+  if (remaining <= 0) return;  // an absolute time already past
+  PreciseDelayUntil(DeadlineAfter(start, remaining));
+}
 
-  UniqueTimer timer = CreateDelayTimer();
-  LARGE_INTEGER due;
-  due.QuadPart = dueTime;
-  if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
-    // No timer to end the wait: keep the same time on the counter instead of
-    // waiting on a handle that will never be signalled.
-    WaitRemaining(Remaining100ns(dueTime), quit);
-    HandBackQuit(quit);
-    return;
-  }
-  HANDLE handle = timer.get();
-  for (;;) {
-    const DWORD r = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, kWakeMask);
-    if (r == WAIT_OBJECT_0) break;
-    if (r == WAIT_FAILED) {
-      // Should not happen with a valid handle; finish the wait on the counter
-      // rather than spin on a failing call.
-      int64_t remaining = Remaining100ns(dueTime);
-      if (dueTime < 0) {
-        remaining -= static_cast<int64_t>(static_cast<long double>(Counter() - started) * 10000000.0L /
-                                          CounterFrequency());
-      }
-      WaitRemaining(remaining, quit);
-      break;
-    }
-    DispatchPendingMessages(quit);
-  }
+void PreciseDelayUntil(int64_t counterDeadline) {
+  if (Counter() >= counterDeadline) return;
+  std::optional<int> quit;
+  WaitUntil(counterDeadline, true, quit);
   HandBackQuit(quit);
 }

@@ -4,24 +4,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
 namespace rt {
-namespace {
-
-long long Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-
-long long Frequency() {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return f.QuadPart;
-}
-
-}  // namespace
 
 // A WM_QUIT is kept rather than posted again at once: posted here, it would
 // only be read again by the same loop.
@@ -47,14 +33,14 @@ void ProcessEvents() {
 
 void DelayWithEvents(int milliseconds) {
   if (milliseconds <= 0) return;
-  const long long frequency = Frequency();
-  const long long start = Now();
+  const long long frequency = CounterFrequency();
+  const long long start = CounterNow();
   // "More than" the time asked: the wait ends on the first check after it.
   const long long span = static_cast<long long>(milliseconds) * frequency / 1000;
   std::optional<int> quit;
   for (;;) {
     if (std::optional<int> code = DispatchPendingMessages()) quit = code;
-    long long elapsed = Now() - start;
+    long long elapsed = CounterNow() - start;
     if (elapsed > span) break;
     // Sleep until a message comes or the rest of the time is up; at least
     // 1 ms, so the loop never spins.

@@ -60,9 +60,9 @@ void Up(BYTE vk) { keybd_event(vk, static_cast<BYTE>(MapVirtualKeyA(vk, MAPVK_VK
 
 // Dispatches the poll's timer until `count` routines have run (or 2 s).
 bool PumpUntilRuns(size_t count) {
-  const int64_t start = Now();
+  const int64_t start = rt::CounterNow();
   while (Runs().size() < count) {
-    if (Milliseconds(Now() - start) > 2000) return false;
+    if (rt::CounterMs(rt::CounterNow() - start) > 2000) return false;
     rt::DelayWithEvents(5);
   }
   return true;

@@ -15,9 +15,9 @@
 namespace {
 
 bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
-  const int64_t start = Now();
+  const int64_t start = rt::CounterNow();
   while (!done()) {
-    if (Milliseconds(Now() - start) > limitMs) return false;
+    if (rt::CounterMs(rt::CounterNow() - start) > limitMs) return false;
     rt::DelayWithEvents(5);
   }
   return true;

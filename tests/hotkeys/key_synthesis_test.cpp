@@ -29,9 +29,9 @@ DWORD Flags(const KeyRecord& k) { return k.flags & kUpAndExtended; }
 }  // namespace
 
 TEST_F(KeySynthesis, PressKeyHoldsAndWaitsFiftyMilliseconds) {
-  const int64_t start = Now();
+  const int64_t start = rt::CounterNow();
   PressKey('Q');
-  const int64_t end = Now();
+  const int64_t end = rt::CounterNow();
   ASSERT_TRUE(recorder_.WaitForKeys(2));
   const auto keys = recorder_.Keys();
   ASSERT_EQ(keys.size(), 2u);
@@ -44,9 +44,9 @@ TEST_F(KeySynthesis, PressKeyHoldsAndWaitsFiftyMilliseconds) {
   EXPECT_EQ(keys[1].vk, static_cast<DWORD>('Q'));
   EXPECT_EQ(Flags(keys[1]), static_cast<DWORD>(LLKHF_UP));
   EXPECT_EQ(keys[1].extra, 0u);
-  EXPECT_GE(Milliseconds(keys[1].seen - keys[0].seen), 40.0);  // the hold
-  EXPECT_GE(Milliseconds(end - keys[1].seen), 40.0);           // the gap after it
-  EXPECT_LT(Milliseconds(end - start), 1000.0);
+  EXPECT_GE(rt::CounterMs(keys[1].seen - keys[0].seen), 40.0);  // the hold
+  EXPECT_GE(rt::CounterMs(end - keys[1].seen), 40.0);           // the gap after it
+  EXPECT_LT(rt::CounterMs(end - start), 1000.0);
 }
 
 // The extended flag: derived from the key when omitted (F1 makes no
@@ -97,9 +97,9 @@ TEST_F(KeySynthesis, PressModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     recorder_.Clear();
-    const int64_t start = Now();
+    const int64_t start = rt::CounterNow();
     PressKey('W', c.mode);
-    const double took = Milliseconds(Now() - start);
+    const double took = rt::CounterMs(rt::CounterNow() - start);
     ASSERT_TRUE(recorder_.WaitForKeys(c.events.size()));
     Sleep(30);
     const auto keys = recorder_.Keys();
@@ -111,7 +111,7 @@ TEST_F(KeySynthesis, PressModes) {
     EXPECT_GE(took, c.minMs);
     EXPECT_LT(took, c.maxMs);
     if (c.mode == 20) {
-      EXPECT_GE(Milliseconds(keys[1].seen - keys[0].seen), 15.0);
+      EXPECT_GE(rt::CounterMs(keys[1].seen - keys[0].seen), 15.0);
     }
   }
 }
@@ -133,7 +133,7 @@ TEST_F(KeySynthesis, SendKeyPressOfTheSpaceBar) {
   const DWORD apart = keys[1].time - keys[0].time;
   EXPECT_GE(apart, 30u);
   EXPECT_LT(apart, 1000u);
-  EXPECT_GE(Milliseconds(keys[1].seen - keys[0].seen), 40.0);
+  EXPECT_GE(rt::CounterMs(keys[1].seen - keys[0].seen), 40.0);
 }
 
 TEST_F(KeySynthesis, CharactersOfKeys) {

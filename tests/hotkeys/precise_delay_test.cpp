@@ -12,9 +12,9 @@
 namespace {
 
 double TimeOf(void (*wait)(int, int), int amount, int unit) {
-  const int64_t start = Now();
+  const int64_t start = rt::CounterNow();
   wait(amount, unit);
-  return Milliseconds(Now() - start);
+  return rt::CounterMs(rt::CounterNow() - start);
 }
 
 void Delay(int amount, int unit) { PreciseDelay(amount, unit); }
@@ -45,7 +45,7 @@ class CountingWindow {
     auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && msg == WM_APP) {
       ++self->posted;
-      self->postedAt = Now();
+      self->postedAt = rt::CounterNow();
       return 0;
     }
     if (self && msg == WM_TIMER) {
@@ -88,20 +88,20 @@ TEST(PreciseDelay, DispatchesMessagesWhileWaiting) {
   CountingWindow w;
   SetTimer(w.Handle(), 1, 10, nullptr);
   HWND target = w.Handle();
-  const int64_t start = Now();
+  const int64_t start = rt::CounterNow();
   std::thread poster([target] {
     Sleep(30);
     PostMessageW(target, WM_APP, 0, 0);
   });
   PreciseDelay(150);
-  const int64_t end = Now();
+  const int64_t end = rt::CounterNow();
   poster.join();
   KillTimer(w.Handle(), 1);
   EXPECT_EQ(w.posted, 1);
   EXPECT_GT(w.postedAt, start);
   EXPECT_LT(w.postedAt, end);  // handled during the wait, not after it
   EXPECT_GE(w.timers, 3);
-  EXPECT_GE(Milliseconds(end - start), 145.0);  // the messages did not end it early
+  EXPECT_GE(rt::CounterMs(end - start), 145.0);  // the messages did not end it early
 }
 
 TEST(PreciseDelay, NothingToWaitForTouchesNoMessages) {
@@ -130,14 +130,54 @@ TEST(PreciseDelay, KeepsAQuitRequest) {
 TEST(PreciseDelay, WaitWithoutTimer) {
   CountingWindow w;
   PostMessageW(w.Handle(), WM_APP, 0, 0);
-  int64_t start = Now();
+  int64_t start = rt::CounterNow();
   WaitDueTimeWithoutTimer(-600000);  // 60 ms
-  double ms = Milliseconds(Now() - start);
+  double ms = rt::CounterMs(rt::CounterNow() - start);
   EXPECT_GE(ms, 59.0);
   EXPECT_LT(ms, 1000.0);
   EXPECT_EQ(w.posted, 1);
 
-  start = Now();
+  start = rt::CounterNow();
   WaitDueTimeWithoutTimer(150000);  // an absolute time in 1601
-  EXPECT_LT(Milliseconds(Now() - start), 500.0);
+  EXPECT_LT(rt::CounterMs(rt::CounterNow() - start), 500.0);
+}
+
+// Every thread that waits gets one timer of its own, kept for its later
+// waits and closed when it ends: threads that come and go (a combo run per
+// hotkey press) leave no handle behind.
+TEST(PreciseDelay, ThreadsThatWaitedLeaveNoHandleBehind) {
+  auto waitOnANewThread = [] {
+    std::thread t([] {
+      PreciseDelay(2);
+      PreciseDelay(2);
+    });
+    t.join();
+  };
+  for (int i = 0; i < 5; ++i) waitOnANewThread();  // the process's own first-use handles
+  DWORD before = 0, after = 0;
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+  for (int i = 0; i < 200; ++i) waitOnANewThread();
+  ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
+  EXPECT_LT(after, before + 20);  // 200 leaked timers would show as 200
+}
+
+// A wait to a deadline ends at it, not before; one already past returns at
+// once, leaving the messages alone.
+TEST(PreciseDelay, UntilADeadline) {
+  CountingWindow w;
+  for (double ms : {0.5, 3.0, 20.0}) {
+    const int64_t start = rt::CounterNow();
+    const int64_t deadline = rt::CounterAfterMs(start, ms);
+    PreciseDelayUntil(deadline);
+    const int64_t end = rt::CounterNow();
+    EXPECT_GE(end, deadline) << ms;
+    EXPECT_LT(rt::CounterMs(end - start), ms + 500) << ms;
+  }
+  PostMessageW(w.Handle(), WM_APP, 0, 0);
+  const int64_t start = rt::CounterNow();
+  PreciseDelayUntil(start - 1);
+  EXPECT_LT(rt::CounterMs(rt::CounterNow() - start), 50.0);
+  EXPECT_EQ(w.posted, 0);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, w.Handle(), WM_APP, WM_APP, PM_REMOVE));
 }

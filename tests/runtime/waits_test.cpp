@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -23,12 +24,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-double NowMs() {
-  LARGE_INTEGER t, f;
-  QueryPerformanceCounter(&t);
-  QueryPerformanceFrequency(&f);
-  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
+double NowMs() { return rt::CounterMs(rt::CounterNow()); }
 
 // CPU time the calling thread has used, in ms.
 double ThreadCpuMs() {

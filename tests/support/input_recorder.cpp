@@ -4,18 +4,6 @@ namespace {
 InputRecorder* current = nullptr;  // one recorder at a time
 }
 
-int64_t Now() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
-
-double Milliseconds(int64_t ticks) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
 InputRecorder::InputRecorder(RECT catchArea) {
   current = this;
   ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -61,7 +49,7 @@ LRESULT CALLBACK InputRecorder::KeyboardHook(int code, WPARAM wParam, LPARAM lPa
     const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     std::lock_guard lock(current->mutex_);
     current->keys_.push_back({static_cast<UINT>(wParam), k->vkCode, k->scanCode, k->flags, k->time,
-                              k->dwExtraInfo, Now()});
+                              k->dwExtraInfo, rt::CounterNow()});
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -125,9 +113,9 @@ void InputRecorder::Clear() {
 namespace {
 template <typename Count>
 bool WaitUntil(Count count, size_t wanted, int timeoutMs) {
-  const int64_t start = Now();
+  const int64_t start = rt::CounterNow();
   while (count() < wanted) {
-    if (Milliseconds(Now() - start) > timeoutMs) return false;
+    if (rt::CounterMs(rt::CounterNow() - start) > timeoutMs) return false;
     Sleep(1);
   }
   return true;

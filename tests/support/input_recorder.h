@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/clock.h"
+
 struct KeyRecord {
   UINT message;  // WM_KEYDOWN / WM_KEYUP / WM_SYSKEYDOWN / WM_SYSKEYUP
   DWORD vk;
@@ -65,6 +67,4 @@ class InputRecorder {
   std::thread thread_;
 };
 
-int64_t Now();               // performance counter
-double Milliseconds(int64_t counterTicks);
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/gbk.h"
+#include "platform/runtime/clock.h"
 #include "shell/main_window_layout.h"
 
 namespace driver {
@@ -116,18 +117,6 @@ HBITMAP CaptureScreen(RECT r, HDC* memoryDc) {
 
 }  // namespace
 
-int64_t Counter() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
-
-double CounterMs(int64_t ticks) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -177,10 +166,10 @@ std::wstring ArtifactPath(std::wstring_view name) {
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int stepMs) {
-  const int64_t start = Counter();
+  const int64_t start = rt::CounterNow();
   for (;;) {
     if (done()) return true;
-    if (CounterMs(Counter() - start) > timeoutMs) return false;
+    if (rt::CounterMs(rt::CounterNow() - start) > timeoutMs) return false;
     Sleep(static_cast<DWORD>(stepMs));
   }
 }
@@ -253,11 +242,11 @@ void KeldraProcess::Terminate() {
 
 HWND KeldraProcess::WaitForWindow(std::wstring_view title, int timeoutMs) const {
   if (!started_) return nullptr;
-  const int64_t start = Counter();
+  const int64_t start = rt::CounterNow();
   for (;;) {
     if (HWND found = FindTop(pi_.dwProcessId, title, L"")) return found;
     if (WaitForSingleObject(pi_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
-    if (CounterMs(Counter() - start) > timeoutMs) return nullptr;
+    if (rt::CounterMs(rt::CounterNow() - start) > timeoutMs) return nullptr;
   }
 }
 
@@ -509,7 +498,7 @@ LRESULT CALLBACK GameWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_SYSKEYUP:
       if (self) {
         std::lock_guard lock(self->mutex_);
-        self->events_.push_back({msg, static_cast<int>(wParam), POINT{}, Counter()});
+        self->events_.push_back({msg, static_cast<int>(wParam), POINT{}, rt::CounterNow()});
       }
       return 0;
     case WM_LBUTTONDOWN:
@@ -520,7 +509,7 @@ LRESULT CALLBACK GameWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ClientToScreen(hwnd, &p);
         std::lock_guard lock(self->mutex_);
-        self->events_.push_back({msg, 0, p, Counter()});
+        self->events_.push_back({msg, 0, p, rt::CounterNow()});
       }
       return 0;
   }
@@ -567,16 +556,16 @@ bool GameWindow::WaitForEvents(size_t count, int timeoutMs) const {
 }
 
 void GameWindow::WaitForQuiet(int quietMs, int timeoutMs) const {
-  const int64_t start = Counter();
+  const int64_t start = rt::CounterNow();
   size_t seen = Events().size();
-  int64_t lastChange = Counter();
-  while (CounterMs(Counter() - start) < timeoutMs) {
+  int64_t lastChange = rt::CounterNow();
+  while (rt::CounterMs(rt::CounterNow() - start) < timeoutMs) {
     Sleep(10);
     size_t now = Events().size();
     if (now != seen) {
       seen = now;
-      lastChange = Counter();
-    } else if (CounterMs(Counter() - lastChange) >= quietMs) {
+      lastChange = rt::CounterNow();
+    } else if (rt::CounterMs(rt::CounterNow() - lastChange) >= quietMs) {
       return;
     }
   }

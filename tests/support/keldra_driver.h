@@ -141,7 +141,7 @@ class GameWindow {
     UINT message;  // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_LBUTTONDOWN ...
     int vk;        // keys: the virtual key
     POINT screen;  // clicks: where, in screen pixels
-    int64_t time;  // performance counter when it arrived
+    int64_t time;  // rt::CounterNow() when it arrived
   };
 
   explicit GameWindow(RECT area = RECT{660, 40, 1000, 400});
@@ -169,8 +169,5 @@ class GameWindow {
   HWND hwnd_ = nullptr;
   std::thread thread_;
 };
-
-int64_t Counter();                   // performance counter
-double CounterMs(int64_t ticks);     // counter ticks in milliseconds
 
 }  // namespace driver
