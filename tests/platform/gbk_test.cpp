@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "input/command_interpreter.h"
+
 // Narrow literals are compiled to GBK bytes; the conversions must agree with
 // code page 936 both ways.
 TEST(Gbk, LiteralsAreGbkBytes) {
@@ -19,4 +24,51 @@ TEST(Gbk, RoundTrip) {
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(static_cast<unsigned>(w[0]), 0x66FFu);
   EXPECT_EQ(static_cast<unsigned>(w[1]), 0x6362u);
+}
+
+// Bytes that are no GBK text decode as code page 936 decodes them on
+// Windows, in the native build too; this test runs in both. The expected
+// characters are what the system's own conversion gives.
+TEST(Gbk, BytesThatAreNoGbkDecodeAsTheSystemDoes) {
+  struct Case {
+    std::string bytes;
+    std::vector<unsigned> characters;
+    std::string back;  // the way back to bytes
+  };
+  const Case cases[] = {
+      {"\x80", {0x20AC}, "\x80"},                    // a single byte: the euro sign
+      {"\xFF", {0xF8F5}, "\xFF"},                    // a single byte in the private use area
+      {"\xFF" "b", {0xF8F5, 'b'}, "\xFF" "b"},
+      {"\x81", {'?'}, "?"},                          // a lead byte at the end
+      {"\x81 A", {'?', 'A'}, "?A"},                  // a bad trail goes with its lead
+      {"\x81\x7F", {'?'}, "?"},
+      {"\xB0" "0x", {'?', 'x'}, "?x"},
+      {std::string("\x81\0A", 3), {'?', 0, 'A'}, std::string("?\0A", 3)},  // but a zero byte stays
+      {"\xA1\x40", {0xE4C6}, "\xA1\x40"},            // user-defined areas
+      {"\xAA\xA1", {0xE000}, "\xAA\xA1"},
+      {"\xA2\xE3", {0xE76C}, "\xA2\xE3"},
+      {"\xFE\x50", {0xE815}, "\xFE\x50"},
+  };
+  for (const Case& c : cases) {
+    const std::wstring wide = GbkToWide(c.bytes);
+    std::vector<unsigned> got(wide.begin(), wide.end());
+    EXPECT_EQ(got, c.characters) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(WideToGbk(wide), c.back) << testing::PrintToString(c.bytes);
+  }
+}
+
+namespace {
+std::vector<std::string> keyArguments;
+void KeyRoutine(const char* text) { keyArguments.emplace_back(text); }
+}  // namespace
+
+// A script with a byte that is no GBK hands its command the same bytes on
+// Windows and in the native build.
+TEST(Gbk, ScriptWithAByteThatIsNoGbk) {
+  keyArguments.clear();
+  CommandInterpreter interpreter;
+  interpreter.AddCommand("按键", KeyRoutine, 1);
+  interpreter.RunScriptText("\xB0\xB4\xBC\xFC\x28\xFF\x62\x29");
+  ASSERT_EQ(keyArguments.size(), 1u);
+  EXPECT_EQ(keyArguments[0], "\xFF" "b");
 }
