@@ -147,9 +147,10 @@ class Superbutton : public Control {
 
 class Picture : public Control {
  public:
-  // PNG, JPEG or GIF bytes, decoded on the calling thread; a GIF of several
-  // frames plays by its frame delays (looping) until another picture is
-  // written. Empty or undecodable bytes show no picture.
+  // PNG, JPEG or GIF bytes; they are decoded when first needed (the control
+  // shown or painted, or FrameCount asked), not before. A GIF of several
+  // frames plays by its frame delays (looping) while it is visible, until
+  // another picture is written. Empty or undecodable bytes show no picture.
   void SetPicture(std::span<const uint8_t> bytes);
   std::vector<uint8_t> PictureBytes() const;  // what was written last
   int FrameCount() const;                     // 0 without a (decodable) picture
@@ -160,8 +161,12 @@ class Picture : public Control {
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnWindowGone() override;
+  // The frames of bytes_, decoded when first needed.
+  std::shared_ptr<PictureFrames> DecodedFrames() const;
   std::vector<uint8_t> bytes_;
-  std::shared_ptr<PictureFrames> frames_;
+  mutable std::shared_ptr<PictureFrames> frames_;
+  mutable bool decoded_ = false;  // frames_ is what bytes_ decode to (null: undecodable)
+  uint64_t generation_ = 0;       // counts writes, so a decode never installs stale frames
   int frame_ = 0;
   friend class WindowFactory;
   friend struct PictureAccess;

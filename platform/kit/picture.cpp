@@ -103,11 +103,10 @@ struct PictureAccess {
     RECT rc;
     GetClientRect(hwnd, &rc);
     int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    std::shared_ptr<PictureFrames> frames;
+    std::shared_ptr<PictureFrames> frames = picture.DecodedFrames();
     int frame;
     {
       std::lock_guard lock(StateLock());
-      frames = picture.frames_;
       frame = picture.frame_;
     }
     if (frames && width > 0 && height > 0) {
@@ -140,11 +139,30 @@ struct PictureAccess {
   }
 };
 
+// Pictures are decoded when first needed (shown, painted or asked about),
+// not when written: a window with pictures on pages that are hidden at
+// start does not pay for them before it shows.
 Picture::Picture(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {
-  if (!layout.picture.empty()) {
-    bytes_.assign(layout.picture.begin(), layout.picture.end());
-    frames_ = Decode(layout.picture);
+  bytes_.assign(layout.picture.begin(), layout.picture.end());
+}
+
+std::shared_ptr<PictureFrames> Picture::DecodedFrames() const {
+  std::vector<uint8_t> bytes;
+  uint64_t generation;
+  {
+    std::lock_guard lock(StateLock());
+    if (decoded_ || bytes_.empty()) return frames_;
+    bytes = bytes_;
+    generation = generation_;
   }
+  // Outside the lock: decoding takes a while, and a write meanwhile wins.
+  std::shared_ptr<PictureFrames> frames = Decode(bytes);
+  std::lock_guard lock(StateLock());
+  if (generation == generation_ && !decoded_) {
+    frames_ = std::move(frames);
+    decoded_ = true;
+  }
+  return frames_;
 }
 
 HWND Picture::CreateNative(HWND parent) {
@@ -152,13 +170,13 @@ HWND Picture::CreateNative(HWND parent) {
 }
 
 void Picture::SetPicture(std::span<const uint8_t> bytes) {
-  std::shared_ptr<PictureFrames> frames = Decode(bytes);
   std::shared_ptr<PictureFrames> old;
   {
     std::lock_guard lock(StateLock());
     bytes_.assign(bytes.begin(), bytes.end());
     old = std::move(frames_);
-    frames_ = std::move(frames);
+    decoded_ = false;
+    ++generation_;
     frame_ = 0;
   }
   old.reset();  // outside the lock
@@ -171,8 +189,8 @@ std::vector<uint8_t> Picture::PictureBytes() const {
 }
 
 int Picture::FrameCount() const {
-  std::lock_guard lock(StateLock());
-  return frames_ ? frames_->Count() : 0;
+  std::shared_ptr<PictureFrames> frames = DecodedFrames();
+  return frames ? frames->Count() : 0;
 }
 
 int Picture::CurrentFrame() const {
@@ -182,15 +200,17 @@ int Picture::CurrentFrame() const {
 
 void Picture::Apply(unsigned what) {
   Control::Apply(what);
-  if (!(what & kStatePicture)) return;
+  if (!(what & (kStatePicture | kStateVisible))) return;
   HWND hwnd;
-  std::shared_ptr<PictureFrames> frames;
+  bool visible;
   {
     std::lock_guard lock(StateLock());
     hwnd = hwnd_;
-    frames = frames_;
+    visible = visible_;
   }
   if (!hwnd) return;
+  // A hidden picture is neither decoded nor played; showing it starts both.
+  std::shared_ptr<PictureFrames> frames = visible ? DecodedFrames() : nullptr;
   if (frames && frames->Count() > 1) {
     SetTimer(hwnd, kAnimationTimer, frames->delaysMs[0], nullptr);
   } else {
@@ -204,6 +224,7 @@ void Picture::OnWindowGone() {
   {
     std::lock_guard lock(StateLock());
     old = std::move(frames_);
+    decoded_ = true;  // nothing to draw any more; no decoding either
     frame_ = 0;
   }
 }

@@ -116,3 +116,21 @@ TEST_F(KitPicture, WrittenFromAWorkerThread) {
 }
 
 }  // namespace
+
+// A hidden picture waits: it plays from when it is shown, and stops again
+// when hidden, so pages that are not on screen cost nothing.
+TEST_F(KitPicture, PlaysOnlyWhileShown) {
+  picture_->SetVisible(false);
+  PumpFor(20);
+  picture_->SetPicture(MakeAnimatedGif(3, 3));  // 30 ms a frame
+  PumpFor(300);
+  EXPECT_EQ(picture_->CurrentFrame(), 0);
+  picture_->SetVisible(true);
+  EXPECT_TRUE(PumpUntil([&] { return picture_->CurrentFrame() != 0; }));
+  picture_->SetVisible(false);
+  PumpFor(50);
+  const int frame = picture_->CurrentFrame();
+  PumpFor(300);
+  EXPECT_EQ(picture_->CurrentFrame(), frame);
+  EXPECT_EQ(picture_->FrameCount(), 3);  // asked while hidden: decoded for the answer
+}
