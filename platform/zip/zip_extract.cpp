@@ -26,6 +26,15 @@ class Source {
   explicit Source(std::span<const uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
   explicit Source(files::Reader& file) : file_(&file), size_(file.Size()), window_(kBufferSize) {}
 
+  // Nothing but an end record that counts no entries (and its comment).
+  bool IsEmptyArchive() {
+    uint8_t end[22];
+    if (size_ < sizeof end || ReadAt(0, end, sizeof end) != sizeof end) return false;
+    auto at16 = [&](int i) { return static_cast<unsigned>(end[i] | (end[i + 1] << 8)); };
+    return end[0] == 'P' && end[1] == 'K' && end[2] == 5 && end[3] == 6 && at16(8) == 0 && at16(10) == 0 &&
+           size_ == sizeof end + at16(20);
+  }
+
   zlib_filefunc64_def Functions() {
     return zlib_filefunc64_def{Open, Read, Write, Tell, Seek, Close, Error, this};
   }
@@ -206,7 +215,13 @@ Failure WriteEntry(unzFile zip, const Planned& entry, std::vector<uint8_t>& buff
 Outcome Extract(Source& source, std::string_view folder) {
   zlib_filefunc64_def io = source.Functions();
   Archive zip(unzOpen2_64("archive", &io));
-  if (!zip) return Stop(Failure::kNotZip);
+  if (!zip) {
+    // minizip takes an end record at offset 0 for none found, so it cannot
+    // open an archive of no entries; that one is a ZIP archive all the same,
+    // and every one of its entries is written once the folder is there.
+    if (!source.IsEmptyArchive()) return Stop(Failure::kNotZip);
+    return files::MakeFolders(folder) ? Outcome{1, Failure::kNone, {}, 0} : Stop(Failure::kFolder);
+  }
   std::vector<Planned> plan;
   if (std::optional<Outcome> refused = Plan(zip.get(), folder, plan)) return *refused;
   if (!files::MakeFolders(folder)) return Stop(Failure::kFolder);
