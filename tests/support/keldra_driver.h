@@ -95,7 +95,7 @@ HWND FindControl(HWND window, std::string_view name);
 HWND FindControl(HWND window, const kit::WindowSpec& layout, std::string_view name);
 bool IsShown(HWND window, std::string_view name);  // the control's own visible style
 bool IsEnabledControl(HWND window, std::string_view name);
-std::string ControlText(HWND window, std::string_view name);  // GBK
+std::string ControlText(HWND window, std::string_view name);  // GBK, as the control shows it now
 std::string WindowTextGbk(HWND hwnd);
 POINT CentreOf(HWND hwnd);  // screen pixels
 
@@ -106,6 +106,10 @@ bool MoveCursor(POINT p);
 // up through SendInput.
 void ClickAt(POINT p, bool right = false);
 void ClickControl(HWND window, std::string_view name);
+// Real clicks on the control, back to back with no pause between them, each
+// at another point of it (so that two are not one double click): for
+// clicks that must all arrive before the program has answered the first.
+void ClickControlRapidly(HWND window, std::string_view name, int times);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);
@@ -123,6 +127,8 @@ void KeyUp(int virtualKey);
 HWND WaitForMessageBox(std::string_view title, DWORD pid = 0, int timeoutMs = 10000);
 std::string MessageBoxText(HWND box);  // GBK
 void PressOk(HWND box);
+// Every message box with this title of the process `pid` (0: any) showing now.
+std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid = 0);
 // Whether a message box with this title shows right now.
 bool MessageBoxShown(std::string_view title, DWORD pid = 0);
 
