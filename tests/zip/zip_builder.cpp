@@ -100,7 +100,7 @@ std::vector<uint8_t> TextureLikeBytes(size_t size, uint32_t seed) {
   for (size_t i = 0; i < size;) {
     x = x * 1664525u + 1013904223u;
     const size_t run = 8 + (x >> 27);
-    const bool flat = (x >> 8) % 3 == 0;
+    const bool flat = (x >> 8) % 2 == 0;
     for (size_t k = 0; k < run && i < size; ++k, ++i) {
       x = x * 1664525u + 1013904223u;
       bytes[i] = flat ? static_cast<uint8_t>(seed) : static_cast<uint8_t>(x >> 24);
