@@ -13,7 +13,9 @@
 //   cannot be made, the file is not a ZIP archive, or an entry cannot be
 //   written; extraction then stops at that entry, and entries written before
 //   it stay;
-// - every call keeps its state to itself, so threads may extract at once.
+// - every call keeps its state to itself, so threads may extract at once
+//   (into different folders: on Windows, two calls replacing the same file at
+//   the same moment can find it in use, and one of them stops there).
 //
 // Each file is replaced whole: its content goes to a new file beside it that
 // takes its place only when the entry has been inflated and its size and CRC

@@ -32,18 +32,6 @@ const wchar_t* const kStockNames[] = {
     L"MessageBox.dds",         L"MusicPlayerAtlas.dds",     L"SB_Hexakill_Atlas.dds",  L"Spectator.dds",
     L"SpectatorUpdate.dds",    L"TitanBarKingPoroAtlas.dds"};
 
-Bytes ReadWide(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  Bytes bytes(GetFileSize(file, nullptr));
-  DWORD got = 0;
-  if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(file);
-  bytes.resize(got);
-  return bytes;
-}
-
 void WriteWide(const std::wstring& path, const Bytes& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -54,14 +42,9 @@ void WriteWide(const std::wstring& path, const Bytes& bytes) {
 
 Files ReadFolder(const std::wstring& folder) {
   Files files;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return files;
-  do {
-    std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") files[name] = ReadWide(folder + L"\\" + name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  for (const std::wstring& name : driver::FolderNames(folder)) {
+    files[name] = driver::ReadFileBytes(folder + L"\\" + name);
+  }
   return files;
 }
 
@@ -120,8 +103,7 @@ class HudPage : public ::testing::Test {
     HWND box = driver::WaitForMessageBox(kHudMessageTitle, keldra_->Pid(), 20000);
     if (!box) return "(no box)";
     const std::string text = driver::MessageBoxText(box);
-    driver::PressOk(box);
-    driver::WaitUntil([&] { return !IsWindow(box); }, 5000);
+    EXPECT_TRUE(driver::AnswerMessageBox(box));
     return text;
   }
 
@@ -178,7 +160,7 @@ TEST_F(HudPage, Row3WritesItsPackAndReplacesExactlyItsTwoTextures) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(driver::MessageBoxText(box), "替换成功！");
   const Files after = ReadFolder(textures_);
-  driver::PressOk(box);
+  EXPECT_TRUE(driver::AnswerMessageBox(box));
   EXPECT_EQ(after, Installed(stock_, skin));
   EXPECT_TRUE(after.contains(L"\u6D77\u76D7.Zip"));  // 海盗.Zip
 }
@@ -234,7 +216,7 @@ TEST_F(HudPage, TwoInstallsClickedAtOnceBothComplete) {
     EXPECT_EQ(driver::MessageBoxText(box), "替换成功！");
   }
   EXPECT_EQ(ReadFolder(textures_), Installed(stock_, *HudSkinAt(4)));
-  for (HWND box : driver::MessageBoxes(kHudMessageTitle, keldra_->Pid())) driver::PressOk(box);
+  for (HWND box : driver::MessageBoxes(kHudMessageTitle, keldra_->Pid())) EXPECT_TRUE(driver::AnswerMessageBox(box));
 }
 
 // Each failure gives its own message, in the same box and title, and changes

@@ -166,6 +166,32 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(path.c_str());
 }
 
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+  DWORD got = 0;
+  if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(file);
+  bytes.resize(got);
+  return bytes;
+}
+
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::wstring ArtifactPath(std::wstring_view name) {
 #ifdef KELDRA_ARTIFACT_DIR
   std::wstring dir = UnixToWinePath(KELDRA_ARTIFACT_DIR);
@@ -481,6 +507,20 @@ void PressOk(HWND box) {
   HWND ok = GetDlgItem(box, IDOK);
   if (!ok) ok = GetDlgItem(box, IDCANCEL);  // a box whose only button is OK may number it so
   SendMessageW(ok, BM_CLICK, 0, 0);
+}
+
+bool AnswerMessageBox(HWND box, int timeoutMs) {
+  int64_t lastPress = 0;
+  return WaitUntil(
+      [&] {
+        if (!IsWindow(box)) return true;
+        if (lastPress == 0 || CounterMs(Counter() - lastPress) > 250) {
+          PressOk(box);
+          lastPress = Counter();
+        }
+        return !IsWindow(box);
+      },
+      timeoutMs);
 }
 
 // --- the screen -------------------------------------------------------------

@@ -40,6 +40,11 @@ class TempFolder {
 };
 // Removes a folder and everything below it (read-only files included).
 void RemoveTree(const std::wstring& path);
+// A file's bytes, read as another program would (sharing read and write);
+// empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
+// The names of what a folder holds, files and folders, sorted.
+std::vector<std::wstring> FolderNames(const std::wstring& folder);
 
 // Where a test keeps what it leaves for people to look at (screenshots):
 // <build folder>/artifacts/<name>, the folder made when missing.
@@ -127,6 +132,9 @@ void KeyUp(int virtualKey);
 HWND WaitForMessageBox(std::string_view title, DWORD pid = 0, int timeoutMs = 10000);
 std::string MessageBoxText(HWND box);  // GBK
 void PressOk(HWND box);
+// Presses OK until the box is gone (a press that comes while the box is
+// still being set up can be lost); whether it went within the time.
+bool AnswerMessageBox(HWND box, int timeoutMs = 5000);
 // Every message box with this title of the process `pid` (0: any) showing now.
 std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid = 0);
 // Whether a message box with this title shows right now.

@@ -14,6 +14,7 @@
 #include "platform/gbk.h"
 #include "platform/zip/zip_extract.h"
 #include "tests/zip/zip_builder.h"
+#include "tests/support/keldra_driver.h"
 #include "tests/zip/zip_test_folder.h"
 
 namespace {
@@ -27,27 +28,8 @@ using ziptest::TextureLikeBytes;
 std::wstring Wide(const TestFolder& t, const std::string& gbkRelative) { return GbkToWide(t.Path(gbkRelative)); }
 
 std::set<std::wstring> Names(const std::wstring& folder) {
-  std::set<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.insert(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return names;
-}
-
-Bytes ReadWide(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  Bytes bytes(GetFileSize(file, nullptr));
-  DWORD got = 0;
-  if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(file);
-  bytes.resize(got);
-  return bytes;
+  const std::vector<std::wstring> names = driver::FolderNames(folder);
+  return std::set<std::wstring>(names.begin(), names.end());
 }
 
 SYSTEMTIME LocalWriteTime(const std::wstring& path) {
@@ -70,7 +52,7 @@ TEST(ZipExtractionWin32, ReadOnlyFileIsReplacedAndTheEntryTimeKept) {
   ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
 
   ASSERT_EQ(zip::ExtractFile(t.Path("a.zip"), t.Path("out")).result, 1);
-  EXPECT_EQ(ReadWide(target), fresh);
+  EXPECT_EQ(driver::ReadFileBytes(target), fresh);
   EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   const SYSTEMTIME summer = LocalWriteTime(target);
   EXPECT_EQ(std::vector<int>({summer.wYear, summer.wMonth, summer.wDay, summer.wHour, summer.wMinute, summer.wSecond}),
@@ -93,7 +75,7 @@ TEST(ZipExtractionWin32, ChineseNamesArriveAsTheSystemShowsThem) {
   EXPECT_EQ(Names(folder), (std::set<std::wstring>{L"\u539F\u6587\u4EF6.dds", L"\u8AA0\u610F.dds",
                                                    L"\u4E2D\u6587\u76EE\u5F55"}));
   EXPECT_EQ(Names(folder + L"\\\u4E2D\u6587\u76EE\u5F55"), (std::set<std::wstring>{L"\u7EB9\u7406.dds"}));
-  EXPECT_EQ(ReadWide(folder + L"\\\u8AA0\u610F.dds"), data);
+  EXPECT_EQ(driver::ReadFileBytes(folder + L"\\\u8AA0\u610F.dds"), data);
 }
 
 // A texture the running game holds open cannot be replaced. Found before
@@ -140,7 +122,7 @@ TEST(ZipExtractionWin32, NameDifferingOnlyInCaseReplacesTheFile) {
   const std::set<std::wstring> names = Names(Wide(t, "out"));
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(_wcsicmp(names.begin()->c_str(), L"Clarity_HUDAtlas.dds"), 0);
-  EXPECT_EQ(ReadWide(Wide(t, "out\\Clarity_HUDAtlas.dds")), fresh);
+  EXPECT_EQ(driver::ReadFileBytes(Wide(t, "out\\Clarity_HUDAtlas.dds")), fresh);
 }
 
 }  // namespace
