@@ -35,6 +35,8 @@ std::string TexturesFolder() { return BoxText() + std::string(kTexturesFolder); 
 std::string PackPath(std::string_view fileName) { return TexturesFolder() + "\\" + std::string(fileName); }
 
 // Writes a carried pack into the game's texture folder and extracts it there.
+// Each step takes the folder from the box as it is at that step (the player
+// may edit it meanwhile): five reads in all.
 HudOutcome InstallPack(std::string_view fileName, BlobId pack) {
   std::lock_guard lock(FileWork());
   HudOutcome outcome;

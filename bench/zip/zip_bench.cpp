@@ -54,10 +54,11 @@ double TimeMs(F&& f) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// 1,600 files of 64-448 KB (about 410 MB) that deflate to about half.
+// 1,440 files of 64-448 KB (about 370 MB) that deflate to a little over
+// half: an archive of about 200 MB.
 void MakeManyFileArchive(const fs::path& path) {
   std::vector<ziptest::Entry> entries;
-  for (int i = 0; i < 1600; ++i) {
+  for (int i = 0; i < 1440; ++i) {
     const size_t size = 64 * 1024 + (static_cast<size_t>(i) * 7919) % (384 * 1024);
     char name[64];
     std::snprintf(name, sizeof name, "set%02d/Texture_%04d.dds", i / 100, i);
