@@ -6,7 +6,10 @@
 # few, such as chrono's "µs", that GBK lacks) and gives the GBK bytes for
 # every character GBK has.
 set(KELDRA_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=GB18030 -Wall -Wextra -Wno-unused-parameter)
-if(KELDRA_NATIVE)
+# The native build runs its tests under the sanitizers; a benchmark build
+# turns them off (-DKELDRA_SANITIZERS=OFF) to time optimised code.
+option(KELDRA_SANITIZERS "Native build: AddressSanitizer and UndefinedBehaviorSanitizer" ON)
+if(KELDRA_NATIVE AND KELDRA_SANITIZERS)
   set(KELDRA_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()
 

@@ -11,7 +11,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  libz-mingw-w64-dev googletest libboost1.81-dev
+  libz-mingw-w64-dev zlib1g-dev googletest libboost1.81-dev
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei zip unzip locales
 )

@@ -1,5 +1,127 @@
 #include "skins/hud_page.h"
 
-#include "platform/kit/kit.h"
+#include <array>
+#include <mutex>
+#include <span>
+#include <string>
+#include <utility>
 
-void BindHudPage(kit::Window& mainWindow) {}
+#include "data/blobs.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/runtime.h"
+#include "platform/zip/zip_control.h"
+#include "skins/skin_tables.h"
+
+namespace {
+
+// The main window, for the worker threads: the kit lets any thread keep and
+// read it for the whole run.
+kit::Window* mainWindow = nullptr;
+
+// Installs and restores write the same pack files and textures. Side by side,
+// one worker could rewrite a pack file while another is extracting it, and
+// the second would fail on a pack it had written itself; so the file work of
+// the page runs one worker at a time, each one finding the folder as the one
+// before left it. (The messages are shown outside it.)
+std::mutex& FileWork() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The folder box as it is now; the kit's reads are safe from any thread.
+std::string BoxText() { return mainWindow->Get<kit::Editbox>("编辑框EX1").Text(); }
+
+std::string TexturesFolder() { return BoxText() + std::string(kTexturesFolder); }
+std::string PackPath(std::string_view fileName) { return TexturesFolder() + "\\" + std::string(fileName); }
+
+// Writes a carried pack into the game's texture folder and extracts it there.
+// Each step takes the folder from the box as it is at that step (the player
+// may edit it meanwhile): five reads in all.
+HudOutcome InstallPack(std::string_view fileName, BlobId pack) {
+  std::lock_guard lock(FileWork());
+  HudOutcome outcome;
+  outcome.pack = fileName;
+  const bool written = rt::WriteBytesToFile(PackPath(fileName), {EmbeddedBlob(pack)}) == 1;
+  if (BoxText().empty()) {
+    outcome.result = HudResult::kFolderEmpty;
+  } else if (!rt::PathExists(TexturesFolder())) {
+    outcome.result = HudResult::kNoTexturesFolder;
+  } else if (!written) {
+    // A pack that could not be written now is not extracted: an older file
+    // of that name is not what the player asked for.
+    outcome.result = HudResult::kPackNotWritten;
+  } else {
+    const std::string packPath = PackPath(fileName);
+    const std::string folder = TexturesFolder();
+    if (ExtractZipToFolder(mainWindow->Get<kit::ZipControl>("ZIP压缩1"), packPath, folder, &outcome.extraction) != 1) {
+      outcome.result = HudResult::kExtractFailed;
+    }
+  }
+  return outcome;
+}
+
+// On the calling thread, which it holds until the player closes the box.
+void ShowOutcome(HudAction action, const HudOutcome& outcome) {
+  kit::KitMessageBox(HudMessage(action, outcome), 64, kHudMessageTitle);
+}
+
+template <int Row>
+void HudSkinThreadEntry() {
+  ShowOutcome(HudAction::kInstall, InstallHudSkin(Row));
+}
+
+// One thread routine per row (a thread starts with no argument).
+template <size_t... I>
+constexpr std::array<void (*)(), sizeof...(I)> MakeHudSkinThreadEntries(std::index_sequence<I...>) {
+  return {&HudSkinThreadEntry<static_cast<int>(I) + 1>...};
+}
+constexpr auto kHudSkinThreadEntries = MakeHudSkinThreadEntries(std::make_index_sequence<kHudSkinCount>());
+
+}  // namespace
+
+HudOutcome InstallHudSkin(int row) {
+  const HudSkinEntry* skin = HudSkinAt(row);
+  if (!skin) return HudOutcome{HudResult::kNoSkinSelected, {}, {}};
+  return InstallPack(skin->fileName, skin->pack);
+}
+
+HudOutcome RestoreHudTextures() { return InstallPack(StockHudPack.fileName, StockHudPack.pack); }
+
+void RestoreHudThreadEntry() { ShowOutcome(HudAction::kRestore, RestoreHudTextures()); }
+
+void OnHudSkinListSelect() {
+  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1").CurrentIndex());
+  if (skin) mainWindow->Get<kit::Picture>("图片框EX1").SetPicture(EmbeddedBlob(skin->preview));
+}
+
+void OnReplaceHudButtonClick() {
+  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1").CurrentIndex());
+  // The worker tells the outcome when it knows it; only what stops the work
+  // before it starts is told here.
+  if (!skin) {
+    ShowOutcome(HudAction::kInstall, HudOutcome{HudResult::kNoSkinSelected, {}, {}});
+  } else if (!rt::StartThread(kHudSkinThreadEntries[static_cast<size_t>(skin->index - 1)])) {
+    ShowOutcome(HudAction::kInstall, HudOutcome{HudResult::kThreadNotStarted, std::string(skin->fileName), {}});
+  }
+}
+
+void OnRestoreHudButtonClick() {
+  if (!rt::StartThread(RestoreHudThreadEntry)) {
+    ShowOutcome(HudAction::kRestore, HudOutcome{HudResult::kThreadNotStarted, std::string(StockHudPack.fileName), {}});
+  }
+}
+
+void OnAutoSearchButtonClick() {
+  // Read only, from the registry's 32-bit view, where the game's 32-bit
+  // installer writes; empty when the value is missing.
+  mainWindow->Get<kit::Editbox>("编辑框EX1").SetText(
+      rt::ReadRegistryText(rt::kLocalMachine, "SOFTWARE\\Tencent\\LOL\\InstallPath"));
+}
+
+void BindHudPage(kit::Window& window) {
+  mainWindow = &window;
+  window.Get<kit::Listbox>("列表框EX1").onItemChosen = OnHudSkinListSelect;
+  window.Get<kit::Superbutton>("替换").onClick = OnReplaceHudButtonClick;
+  window.Get<kit::Superbutton>("还原").onClick = OnRestoreHudButtonClick;
+  window.Get<kit::Button>("按钮EX1").onClick = OnAutoSearchButtonClick;
+}

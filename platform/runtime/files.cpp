@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "platform/gbk.h"
@@ -38,6 +39,11 @@ bool WriteAll(HANDLE file, std::span<const uint8_t> bytes) {
     bytes = bytes.subspan(written);
   }
   return true;
+}
+
+bool IsWideFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -78,38 +84,168 @@ std::vector<uint8_t> ReadWholeFile(std::string_view path) {
 
 int ReplaceFileWhole(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces) {
   if (path.empty()) return 0;
-  const std::wstring target = GbkToWide(path);
-  // A read-only file is not to be written, as for a plain write. (Windows
-  // refuses to move over one anyway; Wine does not, so say it here.)
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-    return 0;
+  FileReplacement file(path, {});
+  for (std::span<const uint8_t> piece : pieces) {
+    if (!file.Write(piece)) return 0;
   }
+  return file.Commit() ? 1 : 0;
+}
+
+FileReplacement::FileReplacement(std::string_view path, Options options) : options_(options) {
+  if (path.empty()) {
+    failed_ = true;
+    return;
+  }
+  target_ = GbkToWide(path);
   // The new content goes to a file of its own beside the target (same folder,
-  // so the move below is a rename on one volume), which then takes the
-  // target's place in one step: a reader sees the old file or the new one,
-  // and a failure anywhere leaves the old one as it was.
-  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(GetCurrentThreadId()) + L".tmp";
-  bool written = false;
-  {
-    UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return 0;
-    written = true;
-    for (std::span<const uint8_t> piece : pieces) {
-      if (!WriteAll(file.Get(), piece)) {
-        written = false;
-        break;
-      }
+  // so the move is a rename on one volume), which then takes the target's
+  // place in one step: a reader sees the old file or the new one, and a
+  // failure anywhere leaves the old one as it was. The name is unique per
+  // object, so threads replacing the same file do not meet in it.
+  static std::atomic<unsigned> serial{0};
+  temp_ = target_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetCurrentThreadId()) +
+          L"-" + std::to_wstring(serial.fetch_add(1)) + L".tmp";
+  HANDLE file = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    failed_ = true;
+    return;
+  }
+  file_ = file;
+}
+
+FileReplacement::~FileReplacement() {
+  if (file_) CloseHandle(file_);
+  if (!temp_.empty() && !committed_) DeleteFileW(temp_.c_str());
+}
+
+bool FileReplacement::Opened() const { return file_ != nullptr; }
+
+bool FileReplacement::Write(std::span<const uint8_t> bytes) {
+  if (failed_ || !file_) return false;
+  if (!WriteAll(file_, bytes)) failed_ = true;
+  return !failed_;
+}
+
+void FileReplacement::SetWriteTime(const LocalTime& time) {
+  if (failed_ || !file_) return;
+  SYSTEMTIME local{};
+  local.wYear = static_cast<WORD>(time.year);
+  local.wMonth = static_cast<WORD>(time.month);
+  local.wDay = static_cast<WORD>(time.day);
+  local.wHour = static_cast<WORD>(time.hour);
+  local.wMinute = static_cast<WORD>(time.minute);
+  local.wSecond = static_cast<WORD>(time.second);
+  // The local time of the date itself (its own daylight saving rule), not of
+  // today; an impossible date leaves the time of writing.
+  SYSTEMTIME utc;
+  FILETIME written;
+  if (TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) && SystemTimeToFileTime(&utc, &written)) {
+    SetFileTime(file_, nullptr, nullptr, &written);
+  }
+}
+
+bool FileReplacement::Commit() {
+  if (failed_ || !file_ || committed_) return false;
+  bool ok = !options_.flush || FlushFileBuffers(file_);
+  CloseHandle(file_);
+  file_ = nullptr;
+  if (!ok) {
+    failed_ = true;
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(target_.c_str());
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  // A folder is never replaced by a file; a read-only file only when asked
+  // (Windows refuses to move over either; Wine does not, so say it here).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ok = false;
+  if (readOnly && !options_.replaceReadOnly) ok = false;
+  if (ok && readOnly) ok = SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (ok) {
+    DWORD flags = MOVEFILE_REPLACE_EXISTING | (options_.flush ? MOVEFILE_WRITE_THROUGH : 0);
+    ok = MoveFileExW(temp_.c_str(), target_.c_str(), flags);
+    if (!ok && readOnly) SetFileAttributesW(target_.c_str(), attributes);  // as it was
+  }
+  if (!ok) {
+    failed_ = true;
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
+
+bool FileHeldOpen(std::string_view path) {
+  if (path.empty()) return false;
+  // Replacing a file needs delete access to it; a holder that shares no
+  // delete (or no write) access makes that open fail with a sharing
+  // violation, whatever the file's attributes.
+  HANDLE file = CreateFileW(GbkToWide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+bool CreateFolders(std::string_view path) {
+  if (path.empty()) return false;
+  const std::wstring wide = GbkToWide(path);
+  if (IsWideFolder(wide)) return true;
+  // Each folder on the way down, from the first below the root. (Separators
+  // are looked for in the wide text, where a double-byte character can no
+  // longer hide one.) Prefixes that cannot be made (a drive, a server's
+  // share) are passed over; only the whole path decides.
+  for (size_t i = 1; i < wide.size(); ++i) {
+    if ((wide[i] == L'\\' || wide[i] == L'/') && wide[i - 1] != L'\\' && wide[i - 1] != L'/' && wide[i - 1] != L':') {
+      const std::wstring prefix = wide.substr(0, i);
+      if (!IsWideFolder(prefix)) CreateDirectoryW(prefix.c_str(), nullptr);
     }
-    if (written && !FlushFileBuffers(file.Get())) written = false;
   }
-  if (written && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return 1;
+  if (!IsWideFolder(wide)) CreateDirectoryW(wide.c_str(), nullptr);
+  return IsWideFolder(wide);
+}
+
+ReadableFile::ReadableFile(std::string_view path) {
+  if (path.empty()) {
+    missing_ = true;
+    return;
   }
-  DeleteFileW(temp.c_str());
-  return 0;
+  // Others may read and even replace the file meanwhile, as with any file
+  // the program only reads.
+  HANDLE file = CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return;
+  }
+  LARGE_INTEGER size;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0 || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(file);
+    return;
+  }
+  size_ = static_cast<uint64_t>(size.QuadPart);
+  file_ = file;
+}
+
+ReadableFile::~ReadableFile() {
+  if (file_) CloseHandle(file_);
+}
+
+int64_t ReadableFile::ReadAt(uint64_t offset, std::span<uint8_t> to) {
+  if (!file_) return -1;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD want = static_cast<DWORD>(std::min(to.size(), kChunk));
+  if (!ReadFile(file_, to.data(), want, &got, &at)) {
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  }
+  return got;
 }
 
 bool RemoveFile(std::string_view path) {
@@ -123,5 +259,7 @@ bool PathExists(std::string_view path) {
   // would treat "*" and "?" in a typed-in folder as a pattern.
   return GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+bool IsFolder(std::string_view path) { return !path.empty() && IsWideFolder(GbkToWide(path)); }
 
 }  // namespace rt

@@ -47,6 +47,72 @@ int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<cons
 // read-only or locked, disk full) the old file stays as it was and no
 // temporary file is left. 1 or 0 as above.
 int ReplaceFileWhole(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces);
+// The same replacement for content that comes in pieces over time (an
+// entry being inflated): Write as often as needed, then Commit. Until Commit
+// the target is untouched; an object dropped without Commit (or whose Commit
+// failed) deletes its temporary file and leaves the old file as it was.
+class FileReplacement {
+ public:
+  struct Options {
+    // A read-only target is replaced too (its attribute is cleared just
+    // before the move, and put back if the move fails).
+    bool replaceReadOnly = false;
+    // Flush the content to the disk before the move. Worth it for a file the
+    // player made (a script); skipped for files that can be extracted again,
+    // where a flush per file would make extraction several times slower.
+    bool flush = true;
+  };
+  explicit FileReplacement(std::string_view path, Options options);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  bool Opened() const;  // the temporary file was made
+  bool Write(std::span<const uint8_t> bytes);
+  // The new file's last-write time, as a local date and time (as ZIP entries
+  // keep theirs); the file otherwise gets the time of writing.
+  struct LocalTime {
+    int year, month, day, hour, minute, second;  // month and day from 1
+  };
+  void SetWriteTime(const LocalTime& time);
+  // Moves the new file over the target in one step; whether it did.
+  bool Commit();
+
+ private:
+  std::wstring target_;
+  std::wstring temp_;
+  void* file_ = nullptr;  // the temporary file's handle while it is open
+  Options options_;
+  bool failed_ = false;
+  bool committed_ = false;
+};
+// Whether someone holds the file open in a way that forbids deleting or
+// replacing it (the game, while it uses a texture). False when the file is
+// missing or can be replaced.
+bool FileHeldOpen(std::string_view path);
+// Creates the folder and every missing folder above it; whether the path is a
+// folder afterwards.
+bool CreateFolders(std::string_view path);
+
+// A file read at any offset, for content too large to read whole.
+class ReadableFile {
+ public:
+  explicit ReadableFile(std::string_view path);
+  ~ReadableFile();
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+  bool Opened() const { return file_ != nullptr; }
+  bool Missing() const { return missing_; }  // not opened because no such file exists
+  uint64_t Size() const { return size_; }
+  // Up to `to.size()` bytes from `offset`: how many were read, -1 on an error.
+  int64_t ReadAt(uint64_t offset, std::span<uint8_t> to);
+
+ private:
+  void* file_ = nullptr;
+  bool missing_ = false;
+  uint64_t size_ = 0;
+};
+
 // The whole file, or empty bytes on failure.
 std::vector<uint8_t> ReadWholeFile(std::string_view path);
 // Deletes a file; whether it was deleted.
@@ -54,6 +120,8 @@ bool RemoveFile(std::string_view path);
 // Whether a file or folder of exactly that path exists ("*" and "?" are no
 // wildcards here). False for an empty path.
 bool PathExists(std::string_view path);
+// Whether a folder of exactly that path exists.
+bool IsFolder(std::string_view path);
 
 // --- registry ------------------------------------------------------------
 enum RegistryRoot { kClassesRoot = 1, kCurrentConfig = 2, kCurrentUser = 3, kLocalMachine = 4, kUsers = 5 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,129 @@ TEST_F(RuntimeFiles, ReplacingWholeKeepsTheOldFileOnFailure) {
   EXPECT_EQ(rt::ReplaceFileWhole(Path("没有的文件夹\\a.txt"), {oldBytes}), 0);
   EXPECT_EQ(rt::ReplaceFileWhole("", {oldBytes}), 0);
   EXPECT_EQ(ListFolder().size(), 1u);  // no temporary file left behind
+}
+
+}  // namespace
+
+namespace {
+
+// A replacement written in pieces: the target keeps its old bytes until
+// Commit; dropped uncommitted, nothing is left of it. Asked to, it replaces a
+// read-only file and sets the write time.
+TEST_F(RuntimeFiles, StreamedReplacementTakesThePlaceOnlyOnCommit) {
+  const std::string path = Path("纹理.dds");
+  const Bytes oldBytes(10, 'o');
+  ASSERT_EQ(rt::WriteBytesToFile(path, {oldBytes}), 1);
+  const std::wstring wide = folder_ + L"\\\u7EB9\u7406.dds";
+
+  {
+    rt::FileReplacement dropped(path, {});
+    ASSERT_TRUE(dropped.Opened());
+    ASSERT_TRUE(dropped.Write(Bytes(300000, 'x')));
+    EXPECT_EQ(ReadWide(wide), oldBytes);  // not yet
+  }
+  EXPECT_EQ(ReadWide(wide), oldBytes);
+  EXPECT_EQ(ListFolder().size(), 1u);
+
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  {
+    rt::FileReplacement refused(path, {});
+    ASSERT_TRUE(refused.Write(Bytes(5, 'n')));
+    EXPECT_FALSE(refused.Commit());  // read-only, not asked to replace it
+  }
+  EXPECT_EQ(ReadWide(wide), oldBytes);
+  EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+  rt::FileReplacement file(path, {.replaceReadOnly = true, .flush = false});
+  Bytes expected;
+  for (int i = 0; i < 5; ++i) {
+    const Bytes piece(70000 + i, static_cast<uint8_t>('a' + i));
+    ASSERT_TRUE(file.Write(piece));
+    expected.insert(expected.end(), piece.begin(), piece.end());
+  }
+  file.SetWriteTime({2019, 12, 31, 23, 59, 58});
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadWide(wide), expected);
+  EXPECT_EQ(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data));
+  SYSTEMTIME utc{}, local{};
+  FileTimeToSystemTime(&data.ftLastWriteTime, &utc);
+  SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+  EXPECT_EQ(std::vector<int>({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond}),
+            std::vector<int>({2019, 12, 31, 23, 59, 58}));
+  EXPECT_EQ(ListFolder().size(), 1u);
+
+  // A folder is never replaced by a file; a missing folder makes nothing.
+  ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\dir").c_str(), nullptr));
+  rt::FileReplacement onFolder(Path("dir"), {.replaceReadOnly = true});
+  ASSERT_TRUE(onFolder.Write(Bytes(3, 'f')));
+  EXPECT_FALSE(onFolder.Commit());
+  EXPECT_TRUE(rt::IsFolder(Path("dir")));
+  EXPECT_FALSE(rt::FileReplacement(Path("没有\\a.dds"), {}).Opened());
+}
+
+TEST_F(RuntimeFiles, FoldersAreMadeWithTheirParents) {
+  EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\DATA\\Menu\\Textures")));
+  EXPECT_TRUE(rt::IsFolder(Path("英雄联盟\\Game\\DATA\\Menu\\Textures")));
+  EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\")));  // already there; a trailing separator
+  EXPECT_TRUE(rt::CreateFolders(Path("a/b/c")));           // either separator
+  EXPECT_TRUE(rt::IsFolder(Path("a\\b\\c")));
+  // Not below a file, and not as a file that is there.
+  ASSERT_EQ(rt::WriteBytesToFile(Path("file"), {Bytes{1}}), 1);
+  EXPECT_FALSE(rt::CreateFolders(Path("file\\sub")));
+  EXPECT_FALSE(rt::CreateFolders(Path("file")));
+  EXPECT_FALSE(rt::IsFolder(Path("file")));
+  EXPECT_FALSE(rt::CreateFolders(""));
+  EXPECT_FALSE(rt::IsFolder(""));
+}
+
+// Held open by a program that lets nobody delete or write it: held. Open for
+// sharing, missing, or a folder: not.
+TEST_F(RuntimeFiles, FileHeldOpenIsTold) {
+  const std::string path = Path("Clarity_HUDAtlas.dds");
+  ASSERT_EQ(rt::WriteBytesToFile(path, {Bytes{1, 2}}), 1);
+  const std::wstring wide = GbkToWide(path);
+  EXPECT_FALSE(rt::FileHeldOpen(path));
+  for (DWORD share : {0ul, static_cast<unsigned long>(FILE_SHARE_READ),
+                      static_cast<unsigned long>(FILE_SHARE_READ | FILE_SHARE_WRITE)}) {
+    HANDLE held = CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(rt::FileHeldOpen(path)) << share;
+    CloseHandle(held);
+  }
+  HANDLE shared = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_FALSE(rt::FileHeldOpen(path));
+  CloseHandle(shared);
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(rt::FileHeldOpen(path));  // read-only is not held
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(rt::FileHeldOpen(Path("missing.dds")));
+  EXPECT_FALSE(rt::FileHeldOpen(WideToGbk(folder_)));
+}
+
+TEST_F(RuntimeFiles, ReadableFileReadsAtAnyOffset) {
+  Bytes bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13);
+  ASSERT_EQ(rt::WriteBytesToFile(Path("原文件.Zip"), {bytes}), 1);
+  rt::ReadableFile file(Path("原文件.Zip"));
+  ASSERT_TRUE(file.Opened());
+  EXPECT_EQ(file.Size(), bytes.size());
+  Bytes part(1000);
+  ASSERT_EQ(file.ReadAt(150000, part), 1000);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin() + 150000));
+  EXPECT_EQ(file.ReadAt(199500, part), 500);  // the end
+  EXPECT_EQ(file.ReadAt(300000, part), 0);    // beyond it
+  ASSERT_EQ(file.ReadAt(0, part), 1000);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin()));
+
+  rt::ReadableFile missing(Path("没有.Zip"));
+  EXPECT_FALSE(missing.Opened());
+  EXPECT_TRUE(missing.Missing());
+  rt::ReadableFile folder(WideToGbk(folder_));
+  EXPECT_FALSE(folder.Opened());
+  EXPECT_FALSE(folder.Missing());
 }
 
 }  // namespace

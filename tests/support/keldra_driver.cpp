@@ -155,6 +155,32 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(path.c_str());
 }
 
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+  DWORD got = 0;
+  if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(file);
+  bytes.resize(got);
+  return bytes;
+}
+
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::wstring ArtifactPath(std::wstring_view name) {
 #ifdef KELDRA_ARTIFACT_DIR
   std::wstring dir = UnixToWinePath(KELDRA_ARTIFACT_DIR);
@@ -308,7 +334,16 @@ std::string WindowTextGbk(HWND hwnd) {
 
 std::string ControlText(HWND window, std::string_view name) {
   HWND c = FindControl(window, name);
-  return c ? WindowTextGbk(c) : std::string();
+  if (!c) return {};
+  // Asked of the control itself: an edit box keeps its text of its own, and
+  // GetWindowText from another process gives only the text it was made with.
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(c, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return WindowTextGbk(c);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(c, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(std::min<size_t>(got, length));
+  return WideToGbk(text);
 }
 
 POINT CentreOf(HWND hwnd) {
@@ -339,6 +374,33 @@ void ClickAt(POINT p, bool right) {
 
 void ClickControl(HWND window, std::string_view name) {
   if (HWND c = FindControl(window, name)) ClickAt(CentreOf(c));
+}
+
+void ClickControlRapidly(HWND window, std::string_view name, int times) {
+  HWND c = FindControl(window, name);
+  if (!c || times <= 0) return;
+  RECT r{};
+  GetWindowRect(c, &r);
+  MoveCursor(POINT{r.left + 3, (r.top + r.bottom) / 2});
+  Sleep(30);
+  // Absolute moves over the virtual desktop, so no move can be dropped.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < times; ++i) {
+    const int x = r.left + 3 + (r.right - r.left - 6) * i / std::max(times - 1, 1);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = static_cast<LONG>((x * 65535) / std::max(width - 1, 1));
+    move.mi.dy = static_cast<LONG>((((r.top + r.bottom) / 2) * 65535) / std::max(height - 1, 1));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down{}, up{};
+    down.type = up.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    inputs.insert(inputs.end(), {move, down, up});
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Sleep(50);
 }
 
 void ClickListItem(HWND window, std::string_view list, int index) {
@@ -394,6 +456,35 @@ HWND WaitForMessageBox(std::string_view title, DWORD pid, int timeoutMs) {
   return found;
 }
 
+namespace {
+
+struct AllSearch {
+  DWORD pid;
+  std::wstring title;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<AllSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t buf[256] = {};
+  if ((s->pid && pid != s->pid) || !IsWindowVisible(hwnd)) return TRUE;
+  GetClassNameW(hwnd, buf, 256);
+  if (std::wstring(buf) != L"#32770") return TRUE;
+  GetWindowTextW(hwnd, buf, 256);
+  if (s->title == buf) s->found.push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid) {
+  AllSearch s{pid, GbkToWide(title), {}};
+  EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
 bool MessageBoxShown(std::string_view title, DWORD pid) { return FindTop(pid, GbkToWide(title), L"#32770"); }
 
 std::string MessageBoxText(HWND box) {
@@ -405,6 +496,20 @@ void PressOk(HWND box) {
   HWND ok = GetDlgItem(box, IDOK);
   if (!ok) ok = GetDlgItem(box, IDCANCEL);  // a box whose only button is OK may number it so
   SendMessageW(ok, BM_CLICK, 0, 0);
+}
+
+bool AnswerMessageBox(HWND box, int timeoutMs) {
+  int64_t lastPress = 0;
+  return WaitUntil(
+      [&] {
+        if (!IsWindow(box)) return true;
+        if (lastPress == 0 || CounterMs(Counter() - lastPress) > 250) {
+          PressOk(box);
+          lastPress = Counter();
+        }
+        return !IsWindow(box);
+      },
+      timeoutMs);
 }
 
 // --- the screen -------------------------------------------------------------

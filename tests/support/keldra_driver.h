@@ -40,6 +40,11 @@ class TempFolder {
 };
 // Removes a folder and everything below it (read-only files included).
 void RemoveTree(const std::wstring& path);
+// A file's bytes, read as another program would (sharing read and write);
+// empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
+// The names of what a folder holds, files and folders, sorted.
+std::vector<std::wstring> FolderNames(const std::wstring& folder);
 
 // Where a test keeps what it leaves for people to look at (screenshots):
 // <build folder>/artifacts/<name>, the folder made when missing.
@@ -95,7 +100,7 @@ HWND FindControl(HWND window, std::string_view name);
 HWND FindControl(HWND window, const kit::WindowSpec& layout, std::string_view name);
 bool IsShown(HWND window, std::string_view name);  // the control's own visible style
 bool IsEnabledControl(HWND window, std::string_view name);
-std::string ControlText(HWND window, std::string_view name);  // GBK
+std::string ControlText(HWND window, std::string_view name);  // GBK, as the control shows it now
 std::string WindowTextGbk(HWND hwnd);
 POINT CentreOf(HWND hwnd);  // screen pixels
 
@@ -106,6 +111,10 @@ bool MoveCursor(POINT p);
 // up through SendInput.
 void ClickAt(POINT p, bool right = false);
 void ClickControl(HWND window, std::string_view name);
+// Real clicks on the control, back to back with no pause between them, each
+// at another point of it (so that two are not one double click): for
+// clicks that must all arrive before the program has answered the first.
+void ClickControlRapidly(HWND window, std::string_view name, int times);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);
@@ -123,6 +132,11 @@ void KeyUp(int virtualKey);
 HWND WaitForMessageBox(std::string_view title, DWORD pid = 0, int timeoutMs = 10000);
 std::string MessageBoxText(HWND box);  // GBK
 void PressOk(HWND box);
+// Presses OK until the box is gone (a press that comes while the box is
+// still being set up can be lost); whether it went within the time.
+bool AnswerMessageBox(HWND box, int timeoutMs = 5000);
+// Every message box with this title of the process `pid` (0: any) showing now.
+std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid = 0);
 // Whether a message box with this title shows right now.
 bool MessageBoxShown(std::string_view title, DWORD pid = 0);
 

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The extraction benchmark, natively against Info-ZIP unzip -o, then the same
+# program under Wine on the same archives, with a table of the ratios.
+#   bench/zip/run.sh [WORKDIR]    (default build/bench-zip; about 1 GB of disk)
+# Natively it is built optimised and without sanitizers (build/native-bench);
+# under Wine it is build/x86_64's bench_zip.exe.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+work=$(mkdir -p "${1:-build/bench-zip}" && cd "${1:-build/bench-zip}" && pwd)
+
+cmake -S . -B build/native-bench -G Ninja -DKELDRA_NATIVE=ON -DKELDRA_SANITIZERS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/native-bench --target bench_zip >/dev/null
+[ -f build/x86_64/build.ninja ] || cmake -S . -B build/x86_64 -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/x86_64 --target bench_zip >/dev/null
+
+echo "== native (unzip $(unzip -v | head -1 | awk '{print $2}'))"
+build/native-bench/bin/bench_zip "$work" | tee "$work/native.txt"
+
+echo "== under Wine"
+started=0
+if [ ! -f build/x86_64/wine-env/env.sh ]; then scripts/wine-env.sh start build/x86_64 >/dev/null; started=1; fi
+winwork="Z:${work//\//\\}"
+winpack="Z:$(pwd)/data/assets/packs/stock.zip"; winpack=${winpack//\//\\}
+scripts/wine-env.sh exec build/x86_64 /usr/lib/wine/wine64 build/x86_64/bin/bench_zip.exe "$winwork" "$winpack" \
+  | tr -d '\r' | tee "$work/wine.txt"
+[ $started -eq 1 ] && scripts/wine-env.sh stop build/x86_64
+
+echo "== ratios to native unzip -o (same run)"
+python3 - "$work/native.txt" "$work/wine.txt" <<'PY'
+import sys
+def results(path):
+    r = {}
+    for line in open(path):
+        p = line.split()
+        if p and p[0] == "RESULT":
+            r[(p[1], p[2])] = float(p[3])
+    return r
+native, wine = results(sys.argv[1]), results(sys.argv[2])
+print(f"{'archive':8} {'unzip -o':>10} {'native':>10} {'ratio':>6} {'Wine':>10} {'ratio':>6}")
+for a in ("pack", "many"):
+    u, n, w = native[(a, "unzip")], native[(a, "keldra")], wine[(a, "keldra")]
+    print(f"{a:8} {u:8.1f}ms {n:8.1f}ms {n/u:6.2f} {w:8.1f}ms {w/u:6.2f}")
+PY
