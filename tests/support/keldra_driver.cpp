@@ -503,9 +503,9 @@ bool AnswerMessageBox(HWND box, int timeoutMs) {
   return WaitUntil(
       [&] {
         if (!IsWindow(box)) return true;
-        if (lastPress == 0 || CounterMs(Counter() - lastPress) > 250) {
+        if (lastPress == 0 || rt::CounterMs(rt::CounterNow() - lastPress) > 250) {
           PressOk(box);
-          lastPress = Counter();
+          lastPress = rt::CounterNow();
         }
         return !IsWindow(box);
       },
