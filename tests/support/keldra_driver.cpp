@@ -2,6 +2,7 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <set>
@@ -217,6 +218,16 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
   // The program's environment: ours, with the trace and the additions.
   std::vector<std::pair<std::wstring, std::wstring>> added = options.environment;
   added.emplace_back(L"KELDRA_TRACE", trace_);
+  // Keldra opens three web pages at every start. Unless the test chose
+  // otherwise, they go to the stand-in browser, which records nothing and
+  // ends at once, rather than leaving three of Wine's browser windows open
+  // on the test desktop.
+  bool overridesChosen = false;
+  for (const auto& [name, value] : added) overridesChosen |= name == L"WINEDLLOVERRIDES";
+  if (!overridesChosen) {
+    RegisterStandInBrowser();
+    for (auto& entry : StandInBrowserEnvironment(L"")) added.push_back(entry);
+  }
   std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved;
   for (const auto& [name, value] : added) {
     wchar_t buf[32768];
@@ -416,6 +427,105 @@ void PressOk(HWND box) {
   HWND ok = GetDlgItem(box, IDOK);
   if (!ok) ok = GetDlgItem(box, IDCANCEL);  // a box whose only button is OK may number it so
   SendMessageW(ok, BM_CLICK, 0, 0);
+}
+
+// --- the shell ------------------------------------------------------------
+
+bool ShellHasTrayIcon(HWND owner, UINT id) {
+  NOTIFYICONDATAW probe{};
+  probe.cbSize = sizeof probe;
+  probe.hWnd = owner;
+  probe.uID = id;
+  probe.uFlags = 0;  // change nothing
+  return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
+}
+
+namespace {
+
+BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM lp) {
+  auto* texts = reinterpret_cast<std::vector<std::string>*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId() || !IsWindowVisible(hwnd)) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (std::wstring(cls) != L"tooltips_class32") return TRUE;
+  wchar_t text[1024] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000, &copied);
+  texts->push_back(WideToGbk(text));
+  return TRUE;
+}
+
+std::wstring StandInBrowserPath() { return ProgramFolder() + L"browser_stand_in.exe"; }
+
+}  // namespace
+
+std::vector<std::string> ShownBalloonTexts() {
+  std::vector<std::string> texts;
+  EnumWindows(CollectBalloon, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+bool RegisterStandInBrowser() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\iexplore.exe", 0,
+                      nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const std::wstring path = StandInBrowserPath();
+  LONG r = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                          static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> StandInBrowserEnvironment(const std::wstring& logFile) {
+  // Wine's own iexplore.exe would be found before the App Paths entry; the
+  // override keeps it from loading, so the shell falls back to the entry.
+  wchar_t current[4096] = {};
+  GetEnvironmentVariableW(L"WINEDLLOVERRIDES", current, 4096);
+  std::wstring overrides = current;
+  if (!overrides.empty()) overrides += L";";
+  overrides += L"iexplore.exe=d";
+  return {{L"WINEDLLOVERRIDES", overrides}, {L"KELDRA_BROWSER_LOG", logFile}};
+}
+
+std::vector<std::string> StandInBrowserAddresses(const std::wstring& logFile) {
+  std::vector<std::pair<unsigned long long, std::string>> starts;
+  HANDLE f = CreateFileW(logFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+  CloseHandle(f);
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    starts.emplace_back(std::stoull(line.substr(0, space)), line.substr(space + 1));
+  }
+  std::stable_sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> addresses;
+  for (auto& [time, address] : starts) addresses.push_back(address);
+  return addresses;
+}
+
+int PictureFrameCount(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  DWORD_PTR result = 0;
+  if (!c || !SendMessageTimeoutW(c, kit::kPictureQueryMessage, 0, 0, SMTO_ABORTIFHUNG, 2000, &result)) return -1;
+  return static_cast<int>(result);
+}
+
+int PictureCurrentFrame(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  DWORD_PTR result = 0;
+  if (!c || !SendMessageTimeoutW(c, kit::kPictureQueryMessage, 1, 0, SMTO_ABORTIFHUNG, 2000, &result)) return -1;
+  return static_cast<int>(result);
 }
 
 // --- the screen -------------------------------------------------------------
