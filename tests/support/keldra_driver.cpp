@@ -218,16 +218,14 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
   // The program's environment: ours, with the trace and the additions.
   std::vector<std::pair<std::wstring, std::wstring>> added = options.environment;
   added.emplace_back(L"KELDRA_TRACE", trace_);
-  // Keldra opens three web pages at every start. Unless the test chose
-  // otherwise, they go to the stand-in browser, which records nothing and
-  // ends at once, rather than leaving three of Wine's browser windows open
-  // on the test desktop.
-  bool overridesChosen = false;
-  for (const auto& [name, value] : added) overridesChosen |= name == L"WINEDLLOVERRIDES";
-  if (!overridesChosen) {
-    RegisterStandInBrowser();
-    for (auto& entry : StandInBrowserEnvironment(L"")) added.push_back(entry);
-  }
+  // Keldra opens three web pages at every start. They go to the stand-in
+  // browser, which ends at once (recording them only when the test named a
+  // log), rather than leaving three of Wine's browser windows open on the
+  // test desktop.
+  bool logChosen = false;
+  for (const auto& [name, value] : added) logChosen |= name == L"KELDRA_BROWSER_LOG";
+  RegisterStandInBrowser();
+  if (!logChosen) added.emplace_back(L"KELDRA_BROWSER_LOG", L"");
   std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved;
   for (const auto& [name, value] : added) {
     wchar_t buf[32768];
@@ -477,18 +475,22 @@ bool RegisterStandInBrowser() {
   LONG r = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                           static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);
+  if (r != ERROR_SUCCESS) return false;
+  // Wine's own iexplore.exe would be found before the App Paths entry. It is
+  // disabled in the prefix's registry rather than through WINEDLLOVERRIDES:
+  // a Wine process hands its children its own Unix environment, so an
+  // override set by a test would not reach the browser that Keldra starts.
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\DllOverrides", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  r = RegSetValueExW(key, L"iexplore.exe", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
+  RegCloseKey(key);
   return r == ERROR_SUCCESS;
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> StandInBrowserEnvironment(const std::wstring& logFile) {
-  // Wine's own iexplore.exe would be found before the App Paths entry; the
-  // override keeps it from loading, so the shell falls back to the entry.
-  wchar_t current[4096] = {};
-  GetEnvironmentVariableW(L"WINEDLLOVERRIDES", current, 4096);
-  std::wstring overrides = current;
-  if (!overrides.empty()) overrides += L";";
-  overrides += L"iexplore.exe=d";
-  return {{L"WINEDLLOVERRIDES", overrides}, {L"KELDRA_BROWSER_LOG", logFile}};
+  return {{L"KELDRA_BROWSER_LOG", logFile}};
 }
 
 std::vector<std::string> StandInBrowserAddresses(const std::wstring& logFile) {
