@@ -319,10 +319,15 @@ bool IsEnabledControl(HWND window, std::string_view name) {
 }
 
 std::string WindowTextGbk(HWND hwnd) {
-  int n = GetWindowTextLengthW(hwnd);
+  // Asked with WM_GETTEXT itself: GetWindowText on another process's window
+  // gives only the caption it was created with, not what an edit box holds.
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n)) return {};
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  n = GetWindowTextW(hwnd, text.data(), n + 1);
-  text.resize(static_cast<size_t>(std::max(n, 0)));
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(std::min(static_cast<size_t>(got), static_cast<size_t>(n)));
   return WideToGbk(text);
 }
 
