@@ -167,9 +167,10 @@ TEST(IcoFile, ImageHeadersThatDoNotFitTheirBytesGiveNothing) {
     EXPECT_FALSE(FindIcoImage(IcoFile({image}), 0).has_value()) << bits;
   }
   // A PNG image needs only its signature here; its decoder keeps to its bytes.
-  const auto png = PngImage();
+  std::vector<uint8_t> png = PngImage();
   EXPECT_TRUE(FindIcoImage(IcoFile({png}), 0).has_value());
-  EXPECT_FALSE(FindIcoImage(IcoFile({std::vector<uint8_t>(png.begin(), png.begin() + 7)}), 0).has_value());
+  png.resize(7);
+  EXPECT_FALSE(FindIcoImage(IcoFile({png}), 0).has_value());
 }
 
 std::string Field(const std::vector<char>& field) { return std::string(field.data()); }
