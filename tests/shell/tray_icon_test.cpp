@@ -14,6 +14,7 @@
 
 #include "platform/kit/kit.h"
 #include "tests/kit/kit_test_support.h"
+#include "tests/shell/ico_maker.h"
 #include "tests/support/keldra_driver.h"
 
 namespace {
@@ -200,45 +201,13 @@ TEST_F(TrayIconTest, TheTearDownRemovesAnIconStillInstalled) {
 
 // --- icons from ICO bytes ----------------------------------------------------
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  Put16(b, at, v & 0xFFFF);
-  Put16(b, at + 2, v >> 16);
-}
+using icotest::Put32;
 
-// An ICO file of one image: a 32-bit DIB of `side` pixels (opaque red), or the
-// bytes given (a PNG).
-std::vector<uint8_t> IcoOf(const std::vector<uint8_t>& image, int side) {
-  std::vector<uint8_t> file(22 + image.size(), 0);
-  Put16(file, 2, 1);
-  Put16(file, 4, 1);
-  file[6] = file[7] = static_cast<uint8_t>(side);
-  Put16(file, 10, 1);
-  Put16(file, 12, 32);
-  Put32(file, 14, static_cast<uint32_t>(image.size()));
-  Put32(file, 18, 22);
-  std::copy(image.begin(), image.end(), file.begin() + 22);
-  return file;
-}
-
-std::vector<uint8_t> RedIco(int side) {
-  const size_t maskRow = (static_cast<size_t>(side) + 31) / 32 * 4;
-  std::vector<uint8_t> dib(40 + (4 * side + maskRow) * side, 0);
-  Put32(dib, 0, 40);
-  Put32(dib, 4, static_cast<uint32_t>(side));
-  Put32(dib, 8, static_cast<uint32_t>(2 * side));
-  Put16(dib, 12, 1);
-  Put16(dib, 14, 32);
-  for (int p = 0; p < side * side; ++p) Put32(dib, 40 + 4 * p, 0xFFFF0000);
-  return IcoOf(dib, side);
-}
+std::vector<uint8_t> RedIco(int side) { return icotest::IcoFile({icotest::DibImage(side, 32, 0xFFFF0000)}, side); }
 
 std::vector<uint8_t> PngIco(int side) {
   // EncodeStill makes a PNG of the given size with GDI+.
-  return IcoOf(kittest::EncodeStill(L"image/png", RGB(0, 0, 255), side, side), side);
+  return icotest::IcoFile({kittest::EncodeStill(L"image/png", RGB(0, 0, 255), side, side)}, side);
 }
 
 // Bytes that end exactly where readable memory ends: any read past them

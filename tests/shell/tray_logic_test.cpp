@@ -13,52 +13,14 @@
 #include "shell/ico_file.h"
 #include "shell/marquee.h"
 #include "shell/tray_text.h"
+#include "tests/shell/ico_maker.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  Put16(b, at, v & 0xFFFF);
-  Put16(b, at + 2, v >> 16);
-}
-
-// A DIB icon image: BITMAPINFOHEADER, colour rows and mask rows.
-std::vector<uint8_t> DibImage(int side, int bitCount) {
-  const size_t colourRow = (static_cast<size_t>(side) * bitCount + 31) / 32 * 4;
-  const size_t maskRow = (static_cast<size_t>(side) + 31) / 32 * 4;
-  const size_t colours = bitCount <= 8 ? (size_t{1} << bitCount) : 0;
-  std::vector<uint8_t> image(40 + colours * 4 + (colourRow + maskRow) * side, 0);
-  Put32(image, 0, 40);
-  Put32(image, 4, static_cast<uint32_t>(side));
-  Put32(image, 8, static_cast<uint32_t>(2 * side));
-  Put16(image, 12, 1);
-  Put16(image, 14, static_cast<uint32_t>(bitCount));
-  return image;
-}
+using namespace icotest;
 
 std::vector<uint8_t> PngImage() {
   return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-}
-
-// An ICO file of the images, each entry stating its width and height as
-// `side` (0 stands for 256).
-std::vector<uint8_t> IcoFile(const std::vector<std::vector<uint8_t>>& images, int side = 16) {
-  std::vector<uint8_t> file(6 + 16 * images.size(), 0);
-  Put16(file, 2, 1);
-  Put16(file, 4, static_cast<uint32_t>(images.size()));
-  for (size_t i = 0; i < images.size(); ++i) {
-    const size_t e = 6 + 16 * i;
-    file[e] = file[e + 1] = static_cast<uint8_t>(side);
-    Put16(file, e + 4, 1);
-    Put16(file, e + 6, 32);
-    Put32(file, e + 8, static_cast<uint32_t>(images[i].size()));
-    Put32(file, e + 12, static_cast<uint32_t>(file.size()));
-    file.insert(file.end(), images[i].begin(), images[i].end());
-  }
-  return file;
 }
 
 TEST(IcoFile, FindsEachEntrysImageWithItsStatedSize) {
