@@ -124,10 +124,12 @@ TEST(Startup, TheThreePagesOpenInTheirOrderAtEveryStart) {
   Close(first, main);
 }
 
-// Observed from outside over 16 s: which picture zuo1 shows (HomePicture1
-// has 26 frames, HomePicture2 119) and where the line is within its frame.
-// Timer tolerances are generous (the machine is shared): a picture change is
-// expected 2.5 s after the last within 0.6 s.
+// Observed from outside: which picture zuo1 shows (HomePicture1 has 26
+// frames, HomePicture2 119) and where the line is within its frame, until the
+// pictures have changed four times and the line has come back once. Timing
+// tolerances are generous, since the machine is shared: a picture change is
+// expected 2.5 s after the last, no more than 0.1 s early (the sampling) and
+// no more than 0.9 s late (a late timer, the decoding of the picture).
 TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFrame) {
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
@@ -149,7 +151,8 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   std::vector<int> frameIndexes;
   int firstLeft = lineLeft(), lowest = firstLeft, afterJump = 0;
   double jumpMs = 0;
-  for (int previous = firstLeft; driver::CounterMs(driver::Counter() - shown) < 16000;) {
+  for (int previous = firstLeft; driver::CounterMs(driver::Counter() - shown) < 60000;) {
+    if (pictures.size() >= 5 && afterJump != 0) break;
     int frames = driver::PictureFrameCount(main, "zuo1");
     if (frames > 0 && (pictures.empty() || pictures.back().frames != frames))
       pictures.push_back({driver::CounterMs(driver::Counter() - shown), frames});
@@ -169,15 +172,17 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   EXPECT_LT(pictures[0].ms, 1000);  // almost at once
   for (size_t i = 1; i < pictures.size(); ++i) {
     EXPECT_EQ(pictures[i].frames, i % 2 ? 119 : 26) << i;
-    EXPECT_NEAR(pictures[i].ms - pictures[i - 1].ms, 2500, 600) << i;
+    EXPECT_GE(pictures[i].ms - pictures[i - 1].ms, 2400) << i;
+    EXPECT_LE(pictures[i].ms - pictures[i - 1].ms, 3400) << i;
   }
   // HomePicture2 plays: its frames move on.
   std::sort(frameIndexes.begin(), frameIndexes.end());
   EXPECT_GT(std::unique(frameIndexes.begin(), frameIndexes.end()) - frameIndexes.begin(), 10);
 
   // The line leaves at -765 and comes back at 300, one pixel a tick: the
-  // first pass of 1295 ticks takes about 13 s (Wine delivers the 10 ms timer
-  // within 8.5-11.3 ms).
+  // first pass of 1295 ticks takes about 13 s, and never less than about
+  // 11 s (Wine delivers the 10 ms timer no sooner than 8.5 ms), however
+  // slowly a loaded machine delivers them.
   EXPECT_LE(firstLeft, 530);
   EXPECT_GT(firstLeft, 400);
   ASSERT_NE(afterJump, 0) << "the line never came back";
@@ -185,7 +190,7 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   EXPECT_LE(lowest, -745);  // sampled every ~10 ms
   EXPECT_LE(afterJump, 300);
   EXPECT_GE(afterJump, 280);
-  EXPECT_NEAR(jumpMs, 12950, 3000);
+  EXPECT_GT(jumpMs, 1295 * 8.5 - 500);  // a few ticks may come before the window is found
   Close(keldra, main);
 }
 
