@@ -36,9 +36,16 @@ else
   scripts/wine-env.sh exec "$run" /usr/lib/wine/wine64 "$exe" &
   pid=$!
   sleep "${KELDRA_SCREENSHOT_DELAY:-6}"
+  # Keldra opens its three start pages in Wine's built-in browser, whose
+  # windows come up in front of it: one screenshot shows them, then they are
+  # closed (as a player would) and the second shows Keldra.
+  pages="$PWD/$run/screenshot-pages.png"
+  scripts/wine-env.sh exec "$run" import -window root "$pages"
+  scripts/wine-env.sh exec "$run" /usr/lib/wine/wine64 taskkill /im iexplore.exe >/dev/null 2>&1 || true
+  sleep 2
   shot="$PWD/$run/screenshot.png"
   scripts/wine-env.sh exec "$run" import -window root "$shot"
-  echo "Keldra: running on a virtual display; screenshot: $shot"
+  echo "Keldra: running on a virtual display; screenshot: $shot (the start pages over it: $pages)"
   kill "$pid" 2>/dev/null || true
   scripts/wine-env.sh stop "$run"
 fi

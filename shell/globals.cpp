@@ -6,6 +6,7 @@
 #include "input/hotkey_table.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
+#include "shell/tray_icon.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const GlobalSlot kDeclarationOrder[] = {
     {"TrayWindowHandle", nullptr, nullptr},
     {"TrayPreviousWindowProc", nullptr, nullptr},
     {"TrayUserRoutine", nullptr, nullptr},
-    {"TrayIconRecord", nullptr, nullptr},
+    {"TrayIconRecord", ConstructTrayRecord, DestroyTrayRecord},
     {"TaskbarCreatedMessage", nullptr, nullptr},
     {"DownloadObject2", nullptr, nullptr},
     {"TotalSize2", nullptr, nullptr},

@@ -5,9 +5,12 @@
 #include "input/script_page.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
+#include "shell/home_page.h"
 #include "shell/pages.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
+#include "shell/tray_icon.h"
+#include "shell/web_pages.h"
 #include "skins/game_folder.h"
 #include "skins/hud_page.h"
 #include "skins/map_page.h"
@@ -30,9 +33,18 @@ void OnMainWindowCreated(kit::Window& window) {
   BindScriptPage(window);
   BindHudPage(window);
   BindMapPage(window);
+  BindHomePage(window);
 
+  // The start-up proper; no step depends on an earlier one having worked.
+  OpenStartWebPages();
   // The game folder exactly as the game's installer stored it.
   SetGameFolderPath(ProgramRegistry().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"));
+  AddTrayIcon(window.Handle(), {}, "Keldra");
+  // Back to back; how the shell shows two balloons in a row is its affair.
+  ShowTrayBalloon("温馨提醒：", "请大家赞助一下作者,谢谢各位,感谢！", NIIF_INFO);
+  ShowTrayBalloon("提示信息：", "Keldra1.8版本功能加载完成！", NIIF_INFO);
+  window.Get<kit::Timer>("时钟1").SetPeriod(1);  // the first picture at once
+  window.Get<kit::Timer>("时钟2").SetPeriod(10);
   window.Get<kit::Editbox>("编辑框EX1").SetText(GameFolderPath());
   HideAllPages(window);
   FillHeroList(window);

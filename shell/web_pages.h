@@ -1,15 +1,24 @@
 // The web pages the program opens at every start, in this order: the join
 // pages of the two player groups on the messenger service, then the blog where
 // each new version is announced. The home page's welcome text names the blog.
-// They are placeholders on a reserved example domain until real pages exist.
+// They are settings of the build (shell/web_pages.cmake).
 #pragma once
 #include <array>
 #include <string_view>
 
+#include "shell/web_pages_settings.h"
+
 inline constexpr std::array<std::string_view, 3> StartWebPages = {
-    "https://example.com/keldra/group-1",
-    "https://example.com/keldra/group-2",
-    "https://example.org/keldra/blog",
+    KELDRA_START_PAGE_1,
+    KELDRA_START_PAGE_2,
+    KELDRA_BLOG_ADDRESS,
 };
 
 inline constexpr std::string_view BlogAddress = StartWebPages[2];
+
+// Opens the address in Internet Explorer (ShellExecute "open" "iexplore.exe"
+// with the address as its parameters). False only when the shell reports that
+// the browser was not found; the start-up ignores the result either way.
+bool OpenInBrowser(std::string_view address);
+// The three pages, in their order; nothing is reported when one fails.
+void OpenStartWebPages();

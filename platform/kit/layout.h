@@ -55,6 +55,12 @@ struct ControlSpec {
 // the program (tests driving it) finds a control's window by that id.
 inline constexpr int kFirstControlId = 100;
 
+// A picture control's window answers this message, also when it comes from
+// another process, so that code outside the program can tell which picture
+// is shown and that it plays: wParam 0 gives the frame count of the picture
+// shown (0 for none), wParam 1 the index of the frame shown.
+inline constexpr unsigned kPictureQueryMessage = 0x8000 + 0x4B2;  // WM_APP + 0x4B2
+
 struct WindowSpec {
   std::string name;   // the layout's name of the window
   std::string title;  // GBK caption

@@ -246,6 +246,9 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case kPictureQueryMessage:
+      if (!picture) return 0;
+      return wp == 0 ? picture->FrameCount() : picture->CurrentFrame();
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;

@@ -107,6 +107,21 @@ TEST_F(KitPicture, BadBytesShowNoPictureAndLaterPicturesStillWork) {
   EXPECT_TRUE(Near(Shown(), RGB(243, 246, 251), 8));  // the background again
 }
 
+// Code outside the program reads what a picture control shows through its
+// window (the startup tests do so across processes).
+TEST_F(KitPicture, ItsWindowAnswersWhichPictureAndFrameItShows) {
+  auto query = [&](WPARAM what) { return SendMessageW(picture_->Handle(), kit::kPictureQueryMessage, what, 0); };
+  EXPECT_EQ(query(0), 0);  // no picture yet
+  picture_->SetPicture(MakeAnimatedGif(3, 100));
+  EXPECT_EQ(query(0), 3);
+  EXPECT_EQ(query(1), picture_->CurrentFrame());
+  picture_->SetPicture(MakeAnimatedGif(2, 3));
+  EXPECT_EQ(query(0), 2);
+  ASSERT_TRUE(PumpUntil([&] { return query(1) == 1; }));  // it plays
+  picture_->SetPicture({});
+  EXPECT_EQ(query(0), 0);
+}
+
 TEST_F(KitPicture, WrittenFromAWorkerThread) {
   auto gif = MakeAnimatedGif(2, 4);
   std::thread worker([&] { picture_->SetPicture(gif); });

@@ -268,9 +268,14 @@ TEST_F(MainWindowLayoutTest, InitialTexts) {
   EXPECT_EQ(breaks, 3u);
 }
 
-TEST(StartWebPages, ArePlaceholdersOnExampleDomains) {
+// The pages are settings of the build (placeholders on example domains by
+// default); whatever they are set to, each reaches the browser as one plain
+// http(s) address, and the third is the blog the home page names.
+TEST(StartWebPages, ArePlainWebAddressesAndTheThirdIsTheBlog) {
   for (std::string_view page : StartWebPages) {
-    EXPECT_TRUE(page.starts_with("https://example.com/") || page.starts_with("https://example.org/")) << page;
+    EXPECT_TRUE(page.starts_with("https://") || page.starts_with("http://")) << page;
+    EXPECT_EQ(page.find_first_of(" \t\"\\;"), std::string_view::npos) << page;
+    EXPECT_GT(page.size(), std::string_view("https://x").size()) << page;
   }
   EXPECT_EQ(BlogAddress, StartWebPages[2]);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -12,6 +13,7 @@
 #include "input/hotkey_table.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
+#include "shell/tray_icon.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ TEST_F(GlobalsTest, ConstructionAndTearDownBothFollowTheDeclarationOrder) {
   EXPECT_EQ(built, JoinedInDeclarationOrder(true));
   // The tear-down walks the same order, not the reverse.
   EXPECT_EQ(released, JoinedInDeclarationOrder(false));
-  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "RegistryObject", "ScriptInterpreter"}));
+  EXPECT_EQ(released,
+            (std::vector<std::string>{"HotkeyTable", "RegistryObject", "TrayIconRecord", "ScriptInterpreter"}));
 }
 
 TEST_F(GlobalsTest, DeclarationOrderKeepsTheMapRowsInterleaved) {
@@ -69,11 +72,18 @@ TEST_F(GlobalsTest, RightAfterConstructionTheTablesAreEmpty) {
   EXPECT_EQ(ProgramHotkeyTable()->Size(), 0u);
   ASSERT_NE(ScriptInterpreter(), nullptr);
   EXPECT_EQ(ScriptInterpreter()->CommandCount(), 0);
+  // The tray record exists before any icon is added, every byte zero, its
+  // three texts at their full widths.
+  ASSERT_NE(TrayRecord(), nullptr);
+  const auto* record = reinterpret_cast<const unsigned char*>(TrayRecord());
+  EXPECT_EQ(std::count(record, record + sizeof(TrayIconRecord), 0), static_cast<long>(sizeof(TrayIconRecord)));
+  EXPECT_EQ(sizeof TrayRecord()->szTip + sizeof TrayRecord()->szInfo + sizeof TrayRecord()->szInfoTitle, 448u);
   // The registry object holds nothing; it answers at once.
   EXPECT_EQ(ProgramRegistry().ReadText("HKEY_CURRENT_USER\\Software\\KeldraNoSuchKey\\", "x"), "");
   DestroyGlobals();
   EXPECT_EQ(ProgramHotkeyTable(), nullptr);
   EXPECT_EQ(ScriptInterpreter(), nullptr);
+  EXPECT_EQ(TrayRecord(), nullptr);
 }
 
 // A script run still going when the program ends keeps what it uses alive;

@@ -27,8 +27,10 @@ const std::vector<std::string> kStart = {
     "ConstructGlobals",
     "construct HotkeyTable",
     "construct RegistryObject",
+    "construct TrayIconRecord",
     "construct ScriptInterpreter",
     "RegisterEndRoutine",
+    "InitTrayModule",
     "LoadStartWindow",
     "OnMainWindowCreated",
     "RunMessageLoop",
@@ -38,6 +40,7 @@ const std::vector<std::string> kTearDown = {
     "DestroyGlobals",
     "destroy HotkeyTable",
     "destroy RegistryObject",
+    "destroy TrayIconRecord",
     "destroy ScriptInterpreter",
 };
 

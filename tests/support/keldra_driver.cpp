@@ -2,6 +2,7 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <set>
@@ -232,6 +233,14 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
   // The program's environment: ours, with the trace and the additions.
   std::vector<std::pair<std::wstring, std::wstring>> added = options.environment;
   added.emplace_back(L"KELDRA_TRACE", trace_);
+  // Keldra opens three web pages at every start. They go to the stand-in
+  // browser, which ends at once (recording them only when the test named a
+  // log), rather than leaving three of Wine's browser windows open on the
+  // test desktop.
+  bool logChosen = false;
+  for (const auto& [name, value] : added) logChosen |= name == L"KELDRA_BROWSER_LOG";
+  RegisterStandInBrowser();
+  if (!logChosen) added.emplace_back(L"KELDRA_BROWSER_LOG", L"");
   std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved;
   for (const auto& [name, value] : added) {
     wchar_t buf[32768];
@@ -325,10 +334,15 @@ bool IsEnabledControl(HWND window, std::string_view name) {
 }
 
 std::string WindowTextGbk(HWND hwnd) {
-  int n = GetWindowTextLengthW(hwnd);
+  // Asked with WM_GETTEXT itself: GetWindowText on another process's window
+  // gives only the caption it was created with, not what an edit box holds.
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n)) return {};
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  n = GetWindowTextW(hwnd, text.data(), n + 1);
-  text.resize(static_cast<size_t>(std::max(n, 0)));
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(std::min(static_cast<size_t>(got), static_cast<size_t>(n)));
   return WideToGbk(text);
 }
 
@@ -510,6 +524,109 @@ bool AnswerMessageBox(HWND box, int timeoutMs) {
         return !IsWindow(box);
       },
       timeoutMs);
+}
+
+// --- the shell ------------------------------------------------------------
+
+bool ShellHasTrayIcon(HWND owner, UINT id) {
+  NOTIFYICONDATAW probe{};
+  probe.cbSize = sizeof probe;
+  probe.hWnd = owner;
+  probe.uID = id;
+  probe.uFlags = 0;  // change nothing
+  return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
+}
+
+namespace {
+
+BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM lp) {
+  auto* texts = reinterpret_cast<std::vector<std::string>*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId() || !IsWindowVisible(hwnd)) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (std::wstring(cls) != L"tooltips_class32") return TRUE;
+  wchar_t text[1024] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000, &copied);
+  texts->push_back(WideToGbk(text));
+  return TRUE;
+}
+
+std::wstring StandInBrowserPath() { return ProgramFolder() + L"browser_stand_in.exe"; }
+
+}  // namespace
+
+std::vector<std::string> ShownBalloonTexts() {
+  std::vector<std::string> texts;
+  EnumWindows(CollectBalloon, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+bool RegisterStandInBrowser() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\iexplore.exe", 0,
+                      nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const std::wstring path = StandInBrowserPath();
+  LONG r = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                          static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS) return false;
+  // Wine's own iexplore.exe would be found before the App Paths entry. It is
+  // disabled in the prefix's registry rather than through WINEDLLOVERRIDES:
+  // a Wine process hands its children its own Unix environment, so an
+  // override set by a test would not reach the browser that Keldra starts.
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\DllOverrides", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  r = RegSetValueExW(key, L"iexplore.exe", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> StandInBrowserEnvironment(const std::wstring& logFile) {
+  return {{L"KELDRA_BROWSER_LOG", logFile}};
+}
+
+std::vector<std::string> StandInBrowserAddresses(const std::wstring& logFile) {
+  std::vector<std::pair<unsigned long long, std::string>> starts;
+  HANDLE f = CreateFileW(logFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+  CloseHandle(f);
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    starts.emplace_back(std::stoull(line.substr(0, space)), line.substr(space + 1));
+  }
+  std::stable_sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> addresses;
+  for (auto& [time, address] : starts) addresses.push_back(address);
+  return addresses;
+}
+
+int PictureFrameCount(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  DWORD_PTR result = 0;
+  if (!c || !SendMessageTimeoutW(c, kit::kPictureQueryMessage, 0, 0, SMTO_ABORTIFHUNG, 2000, &result)) return -1;
+  return static_cast<int>(result);
+}
+
+int PictureCurrentFrame(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  DWORD_PTR result = 0;
+  if (!c || !SendMessageTimeoutW(c, kit::kPictureQueryMessage, 1, 0, SMTO_ABORTIFHUNG, 2000, &result)) return -1;
+  return static_cast<int>(result);
 }
 
 // --- the screen -------------------------------------------------------------

@@ -140,6 +140,31 @@ std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid = 0);
 // Whether a message box with this title shows right now.
 bool MessageBoxShown(std::string_view title, DWORD pid = 0);
 
+// Whether the shell's notification area holds the icon `id` of window
+// `owner` (of any process) right now. Asked by modifying nothing of it: the
+// shell answers such a request with success only for an icon it has.
+bool ShellHasTrayIcon(HWND owner, UINT id = 1);
+// Visible balloon tips of the shell (tooltip windows of another process
+// than this one), with their texts as they show them (GBK).
+std::vector<std::string> ShownBalloonTexts();
+
+// The stand-in browser: `iexplore.exe` resolves to browser_stand_in.exe
+// beside the test (its App Paths entry), and Wine's own browser is disabled
+// in the test prefix's registry. Each start appends "<creation time>
+// <address>" to the log file named by KELDRA_BROWSER_LOG in the environment
+// of the program that opened it (StandInBrowserEnvironment), so a test reads
+// the addresses in the order the browsers were started. KeldraProcess
+// registers it for every run.
+bool RegisterStandInBrowser();
+std::vector<std::pair<std::wstring, std::wstring>> StandInBrowserEnvironment(const std::wstring& logFile);
+std::vector<std::string> StandInBrowserAddresses(const std::wstring& logFile);  // in start order
+
+// The picture control `name` of the main window: the frame count of the
+// picture it shows (0 for none) and the frame shown; -1 when it cannot be
+// asked.
+int PictureFrameCount(HWND window, std::string_view name);
+int PictureCurrentFrame(HWND window, std::string_view name);
+
 // The whole screen as a PNG file; whether it was written.
 bool SaveScreenshot(const std::wstring& path);
 // The colours of a screen rectangle (for checking that something is drawn):

@@ -1,0 +1,17 @@
+// The home page: two pictures shown in turn in zuo1 by 时钟1 and a line that
+// scrolls leftwards through its frame by 时钟2. Both timers are started by
+// the main window's start-up and tick for the life of the window, whichever
+// page is shown.
+#pragma once
+
+namespace kit {
+class Window;
+}
+
+// Binds the two timers; once, at start-up, before they are given a period.
+void BindHomePage(kit::Window& mainWindow);
+// 时钟1: HomePicture1, a 2.5 s wait in which other events go on, then
+// HomePicture2; the next tick comes 2.5 s later, so each picture shows 2.5 s.
+void OnHomePictureTimerTick(kit::Window& mainWindow);
+// 时钟2: the line one pixel further left, back at 300 once it has left the frame.
+void OnMarqueeTimerTick(kit::Window& mainWindow);

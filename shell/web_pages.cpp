@@ -1,0 +1,18 @@
+#include "shell/web_pages.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+bool OpenInBrowser(std::string_view address) {
+  const std::string parameters(address);
+  // The build allows only URL characters in the addresses, so the narrow
+  // function passes them unchanged.
+  HINSTANCE result = ShellExecuteA(nullptr, "open", "iexplore.exe", parameters.c_str(), "", SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) != ERROR_FILE_NOT_FOUND;
+}
+
+void OpenStartWebPages() {
+  for (std::string_view page : StartWebPages) OpenInBrowser(page);
+}

@@ -1,0 +1,149 @@
+// The main window's start-up run in this process on the real main window
+// (the kit, the program's layout and pictures, the registry's 32-bit view,
+// the test desktop's shell), where the tray record and the controls can be
+// read directly; the browser is the test's stand-in. The program from
+// outside is tests/shell/startup_test.cpp.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "data/blobs.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/window_loading.h"
+#include "shell/globals.h"
+#include "shell/home_page.h"
+#include "shell/main_window.h"
+#include "shell/main_window_layout.h"
+#include "shell/tray_icon.h"
+#include "shell/web_pages.h"
+#include "skins/game_folder.h"
+#include "tests/kit/kit_test_support.h"
+#include "tests/support/keldra_driver.h"
+
+namespace {
+
+using driver::ShellHasTrayIcon;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConstructGlobals();
+    InitTrayModule();
+    ASSERT_TRUE(driver::RegisterStandInBrowser());
+    log_ = folder_.Path() + L"\\browser.log";
+    for (const auto& [name, value] : driver::StandInBrowserEnvironment(log_))
+      SetEnvironmentVariableW(name.c_str(), value.c_str());
+  }
+  void TearDown() override {
+    if (window_) kittest::Destroy(window_);
+    DestroyGlobals();
+  }
+  void Load() {
+    window_ = rt::LoadStartWindow(MainWindowLayout(EmbeddedBlob), [this](kit::Window& w) {
+      kitProc_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w.Handle(), GWLP_WNDPROC));
+      OnMainWindowCreated(w);
+    });
+    ASSERT_NE(window_, nullptr);
+    hwnd_ = window_->Handle();
+  }
+  template <typename T>
+  T& Get(std::string_view name) {
+    return window_->Get<T>(name);
+  }
+
+  driver::TempFolder folder_;
+  std::wstring log_;
+  kit::Window* window_ = nullptr;
+  HWND hwnd_ = nullptr;
+  WNDPROC kitProc_ = nullptr;
+};
+
+TEST_F(MainWindowTest, StartUpLeavesTheIconWithTheSecondBalloonAndStartsBothTimers) {
+  const std::string folder = "D:\\游戏\\英雄联盟\\";  // a trailing backslash stays
+  ASSERT_TRUE(driver::SetInstallPath(folder));
+  Load();
+  // Read before any message is handled: what the start-up itself did.
+  EXPECT_EQ(Get<kit::Timer>("时钟1").Period(), 1);
+  EXPECT_EQ(Get<kit::Timer>("时钟2").Period(), 10);
+  EXPECT_EQ(GameFolderPath(), folder);
+  EXPECT_EQ(Get<kit::Editbox>("编辑框EX1").Text(), folder);
+
+  const TrayIconRecord& r = *TrayRecord();
+  EXPECT_EQ(r.cbSize, sizeof(void*) == 8 ? 504u : 488u);
+  EXPECT_EQ(r.hWnd, hwnd_);
+  EXPECT_EQ(r.uID, 1u);
+  EXPECT_EQ(r.uFlags, 16u);
+  EXPECT_EQ(r.uCallbackMessage, 123456u);
+  EXPECT_EQ(r.hIcon, reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0)));
+  EXPECT_STREQ(r.szTip, "Keldra");
+  EXPECT_STREQ(r.szInfoTitle, "提示信息：");
+  EXPECT_STREQ(r.szInfo, "Keldra1.8版本功能加载完成！");
+  EXPECT_EQ(r.dwInfoFlags, 1u);
+  EXPECT_TRUE(ShellHasTrayIcon(hwnd_));
+  EXPECT_EQ(TrayPreviousWindowProc(), kitProc_);
+
+  // The three pages, in their order.
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::StandInBrowserAddresses(log_).size() >= 3; }, 15000));
+  EXPECT_EQ(driver::StandInBrowserAddresses(log_),
+            (std::vector<std::string>(StartWebPages.begin(), StartWebPages.end())));
+
+  // The first picture tick comes at once; this pump returns only when its
+  // 2.5 s wait is over, with HomePicture2 shown and the next tick 2.5 s away.
+  const ULONGLONG before = GetTickCount64();
+  ASSERT_TRUE(kittest::PumpUntil([&] { return Get<kit::Timer>("时钟1").Period() != 1; }, 8000));
+  EXPECT_GE(GetTickCount64() - before, 2500u - 20u);  // the tick counter's own grain
+  EXPECT_EQ(Get<kit::Timer>("时钟1").Period(), 2500);
+  EXPECT_EQ(Get<kit::Picture>("zuo1").FrameCount(), 119);  // HomePicture2
+
+  // The player's edits of the folder box are the box's alone.
+  Get<kit::Editbox>("编辑框EX1").SetText("C:\\别处");
+  EXPECT_EQ(GameFolderPath(), folder);
+
+  // Going, the window takes its icon along and gets its own procedure back.
+  HWND hwnd = hwnd_;
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kittest::PumpUntil([&] { return !window_->Alive(); }));
+  window_ = nullptr;
+  EXPECT_EQ(TrayPreviousWindowProc(), nullptr);
+  EXPECT_FALSE(ShellHasTrayIcon(hwnd));
+}
+
+TEST_F(MainWindowTest, WithoutTheRegistryValueTheFolderIsEmptyAndTheRestStartsAlike) {
+  ASSERT_TRUE(driver::SetInstallPath(std::nullopt));
+  Load();
+  EXPECT_EQ(GameFolderPath(), "");
+  EXPECT_EQ(Get<kit::Editbox>("编辑框EX1").Text(), "");
+  EXPECT_STREQ(TrayRecord()->szInfoTitle, "提示信息：");
+  EXPECT_TRUE(ShellHasTrayIcon(hwnd_));
+  EXPECT_EQ(Get<kit::Timer>("时钟2").Period(), 10);
+}
+
+// Counted on the real label: 1295 ticks from its layout place to -765, where
+// it comes back at 300; then 1065 ticks a pass.
+TEST_F(MainWindowTest, TheLineLeavesTheFrameAfter1295TicksThen1065APass) {
+  ASSERT_TRUE(driver::SetInstallPath(std::nullopt));
+  Load();
+  auto& line = Get<kit::Label>("标签EX5");
+  // The timer's own ticks are not handled while this runs: no message is.
+  ASSERT_EQ(line.Left(), 530);
+  HWND frame = driver::FindControl(hwnd_, "外形框_首页");
+  auto shownLeft = [&] {
+    RECT r{};
+    GetWindowRect(line.Handle(), &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    return r.left;
+  };
+  for (int tick = 1; tick < 1295; ++tick) OnMarqueeTimerTick(*window_);
+  EXPECT_EQ(line.Left(), -764);
+  EXPECT_EQ(shownLeft(), -764);  // where the player sees it, within the frame
+  OnMarqueeTimerTick(*window_);
+  EXPECT_EQ(line.Left(), 300);
+  EXPECT_EQ(shownLeft(), 300);
+  for (int tick = 1; tick < 1065; ++tick) OnMarqueeTimerTick(*window_);
+  EXPECT_EQ(line.Left(), -764);
+  OnMarqueeTimerTick(*window_);
+  EXPECT_EQ(line.Left(), 300);
+}
+
+}  // namespace

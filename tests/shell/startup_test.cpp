@@ -1,0 +1,283 @@
+// The real Keldra.exe started from outside, as a player starts it: the
+// folder box filled from the game's registry value exactly as stored (or
+// empty), nothing shown but the home page, its pictures alternating and its
+// line scrolling, the tray icon in the desktop's taskbar with its balloons,
+// the three web pages opened in order (by the test's stand-in browser), and
+// the exit button pressed during a picture wait.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/page_sets.h"
+#include "shell/web_pages.h"
+#include "tests/support/keldra_driver.h"
+
+namespace {
+
+using driver::KeldraProcess;
+using driver::ShellHasTrayIcon;
+
+struct BoxSearch {
+  DWORD pid;
+  bool found;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<BoxSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[16] = {};
+  GetClassNameW(hwnd, cls, 16);
+  if (pid == s->pid && IsWindowVisible(hwnd) && std::wstring(cls) == L"#32770") s->found = true;
+  return TRUE;
+}
+
+// Whether any message box of the process shows within `ms`.
+bool AnyBoxWithin(DWORD pid, int ms) {
+  return driver::WaitUntil(
+      [&] {
+        BoxSearch s{pid, false};
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+        return s.found;
+      },
+      ms);
+}
+
+// Nothing but the home page's three controls is visible among the page
+// controls.
+void ExpectHomePageOnly(HWND main) {
+  auto home = PageControlSet(MainWindowPage::HomePage);
+  for (std::string_view name : PageControls()) {
+    bool isHome = std::find(home.begin(), home.end(), name) != home.end();
+    EXPECT_EQ(driver::IsShown(main, name), isHome) << name;
+  }
+}
+
+void Close(KeldraProcess& keldra, HWND main) {
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(keldra.WaitForExit(), 0);
+}
+
+// The folder exactly as stored: a trailing backslash stays, nothing is trimmed.
+TEST(Startup, TheFolderBoxHoldsTheRegistryValueExactlyAndOnlyTheHomePageShows) {
+  const std::string folder = "D:\\游戏\\英雄联盟 \\";
+  ASSERT_TRUE(driver::SetInstallPath(folder));
+  KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"), folder);
+  EXPECT_FALSE(AnyBoxWithin(keldra.Pid(), 2000));
+  ExpectHomePageOnly(main);
+  EXPECT_TRUE(ShellHasTrayIcon(main));
+  Close(keldra, main);
+}
+
+TEST(Startup, WithoutTheRegistryValueItStartsTheSameWithAnEmptyFolderBox) {
+  ASSERT_TRUE(driver::SetInstallPath(std::nullopt));
+  KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"), "");
+  EXPECT_FALSE(AnyBoxWithin(keldra.Pid(), 2000));
+  ExpectHomePageOnly(main);
+  EXPECT_TRUE(ShellHasTrayIcon(main));
+  EXPECT_TRUE(driver::WaitUntil([&] { return driver::PictureFrameCount(main, "zuo1") > 0; }, 3000));
+  Close(keldra, main);
+}
+
+// The champion list is filled by the hero page, the HUD and map lists by the
+// skin pages.
+TEST(Startup, TheThreeListsAreFilled) {
+  KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(driver::ListCount(main, "列表框EX2"), 25);  // the champions
+  EXPECT_EQ(driver::ListCount(main, "列表框EX1"), 9);   // the HUD skins
+  EXPECT_EQ(driver::ListCount(main, "列表框EX3"), 5);   // the maps
+  Close(keldra, main);
+}
+
+TEST(Startup, TheThreePagesOpenInTheirOrderAtEveryStart) {
+  driver::TempFolder folder;
+  const std::wstring log = folder.Path() + L"\\browser.log";
+  const std::vector<std::string> pages(StartWebPages.begin(), StartWebPages.end());
+  driver::KeldraOptions options;
+  options.environment = driver::StandInBrowserEnvironment(log);
+  KeldraProcess first(options);
+  HWND main = first.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::StandInBrowserAddresses(log).size() >= 3; }, 15000));
+  EXPECT_EQ(driver::StandInBrowserAddresses(log), pages);
+  // Nothing prevents a second copy, and it opens them again.
+  KeldraProcess second(options);
+  HWND secondMain = second.WaitForMainWindow();
+  ASSERT_NE(secondMain, nullptr);
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::StandInBrowserAddresses(log).size() >= 6; }, 15000));
+  std::vector<std::string> all = driver::StandInBrowserAddresses(log);
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 3, all.end()), pages);
+  Close(second, secondMain);
+  Close(first, main);
+}
+
+// Observed from outside: which picture zuo1 shows (HomePicture1 has 26
+// frames, HomePicture2 119) and where the line is within its frame, until the
+// pictures have changed four times and the line has come back once. Timing
+// tolerances are generous, since the machine is shared: a picture change is
+// expected 2.5 s after the last, no more than 0.1 s early (the sampling) and
+// no more than 0.9 s late (a late timer, the decoding of the picture).
+TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFrame) {
+  KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  const int64_t shown = driver::Counter();
+  HWND frame = driver::FindControl(main, "外形框_首页");
+  HWND line = driver::FindControl(main, "标签EX5");
+  auto lineLeft = [&] {
+    RECT r{};
+    GetWindowRect(line, &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    return static_cast<int>(r.left);
+  };
+  struct Change {
+    double ms;
+    int frames;
+  };
+  std::vector<Change> pictures;
+  std::vector<int> frameIndexes;
+  int firstLeft = lineLeft(), lowest = firstLeft, afterJump = 0;
+  double jumpMs = 0;
+  for (int previous = firstLeft; driver::CounterMs(driver::Counter() - shown) < 60000;) {
+    if (pictures.size() >= 5 && afterJump != 0) break;
+    int frames = driver::PictureFrameCount(main, "zuo1");
+    if (frames > 0 && (pictures.empty() || pictures.back().frames != frames))
+      pictures.push_back({driver::CounterMs(driver::Counter() - shown), frames});
+    if (frames == 119 && frameIndexes.size() < 200) frameIndexes.push_back(driver::PictureCurrentFrame(main, "zuo1"));
+    int left = lineLeft();
+    if (left > previous && afterJump == 0) {
+      afterJump = left;
+      jumpMs = driver::CounterMs(driver::Counter() - shown);
+    }
+    if (afterJump == 0) lowest = std::min(lowest, left);
+    previous = left;
+    Sleep(10);
+  }
+  SCOPED_TRACE(testing::Message() << "first picture at " << (pictures.empty() ? -1 : pictures[0].ms) << " ms");
+  ASSERT_GE(pictures.size(), 5u);
+  EXPECT_EQ(pictures[0].frames, 26);
+  EXPECT_LT(pictures[0].ms, 1000);  // almost at once
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    EXPECT_EQ(pictures[i].frames, i % 2 ? 119 : 26) << i;
+    EXPECT_GE(pictures[i].ms - pictures[i - 1].ms, 2400) << i;
+    EXPECT_LE(pictures[i].ms - pictures[i - 1].ms, 3400) << i;
+  }
+  // HomePicture2 plays: its frames move on.
+  std::sort(frameIndexes.begin(), frameIndexes.end());
+  EXPECT_GT(std::unique(frameIndexes.begin(), frameIndexes.end()) - frameIndexes.begin(), 10);
+
+  // The line leaves at -765 and comes back at 300, one pixel a tick: the
+  // first pass of 1295 ticks takes about 13 s, and never less than about
+  // 11 s (Wine delivers the 10 ms timer no sooner than 8.5 ms), however
+  // slowly a loaded machine delivers them.
+  EXPECT_LE(firstLeft, 530);
+  EXPECT_GT(firstLeft, 400);
+  ASSERT_NE(afterJump, 0) << "the line never came back";
+  EXPECT_GE(lowest, -765);
+  EXPECT_LE(lowest, -745);  // sampled every ~10 ms
+  EXPECT_LE(afterJump, 300);
+  EXPECT_GE(afterJump, 280);
+  EXPECT_GT(jumpMs, 1295 * 8.5 - 500);  // a few ticks may come before the window is found
+  Close(keldra, main);
+}
+
+// The right end of the desktop's taskbar, where the notification area draws
+// its icons.
+RECT TrayArea() {
+  HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+  RECT r{};
+  if (taskbar) GetWindowRect(taskbar, &r);
+  r.left = std::max(r.left, r.right - 120);
+  return r;
+}
+
+void DeleteIconAsARestartedShellWould(HWND main) {
+  NOTIFYICONDATAW gone{};
+  gone.cbSize = sizeof gone;
+  gone.hWnd = main;
+  gone.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+}
+
+void BroadcastTaskbarCreated() {
+  DWORD_PTR unused = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 3000,
+                      &unused);
+}
+
+// The icon is seen by what it draws: the tray area loses the icon's colours
+// when the shell forgets it, and regains them when the program adds it again
+// on the shell's "TaskbarCreated". A screenshot is left in artifacts/.
+TEST(Startup, TheIconShowsInTheTaskbarWithABalloonAndComesBackOnANewTaskbar) {
+  KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(ShellHasTrayIcon(main));
+  // A balloon of ours shows (the shell shows one at a time).
+  std::vector<std::string> balloons;
+  EXPECT_TRUE(driver::WaitUntil(
+      [&] {
+        balloons = driver::ShownBalloonTexts();
+        return std::any_of(balloons.begin(), balloons.end(), [](const std::string& t) {
+          return t.find("Keldra1.8版本功能加载完成！") != std::string::npos ||
+                 t.find("请大家赞助一下作者,谢谢各位,感谢！") != std::string::npos;
+        });
+      },
+      5000));
+  Sleep(500);
+  driver::SaveScreenshot(driver::ArtifactPath(L"startup-tray.png"));
+  const RECT area = TrayArea();
+  ASSERT_GT(area.right - area.left, 0) << "no taskbar on the test desktop";
+  const int withIcon = driver::DistinctColours(area);
+
+  DeleteIconAsARestartedShellWould(main);
+  ASSERT_FALSE(ShellHasTrayIcon(main));
+  int without = withIcon;
+  EXPECT_TRUE(driver::WaitUntil([&] { return (without = driver::DistinctColours(area)) + 3 < withIcon; }, 5000))
+      << withIcon << " colours with the icon, " << without << " without";
+
+  BroadcastTaskbarCreated();
+  EXPECT_TRUE(driver::WaitUntil([&] { return ShellHasTrayIcon(main); }, 3000));
+  int again = without;
+  EXPECT_TRUE(driver::WaitUntil([&] { return (again = driver::DistinctColours(area)) > without + 3; }, 5000))
+      << without << " colours without the icon, " << again << " once it is back";
+
+  // The icon goes with the window.
+  Close(keldra, main);
+  EXPECT_FALSE(ShellHasTrayIcon(main));
+}
+
+// 退出辅助 during the 2.5 s wait of a picture tick: the program ends at once,
+// inside the wait, and tears down once; its icon goes with it.
+TEST(Startup, TheExitButtonDuringAPictureWaitEndsAtOnceWithOneTearDown) {
+  KeldraProcess keldra;
+  HWND main = keldra.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  // HomePicture1 appears when a tick begins its wait.
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::PictureFrameCount(main, "zuo1") == 26; }, 5000, 5));
+  const int64_t waitBegan = driver::Counter();
+  driver::ClickControl(main, "退出辅助");
+  EXPECT_EQ(keldra.WaitForExit(), 0);
+  // Ended before the wait would have: the click was handled inside it.
+  EXPECT_LT(driver::CounterMs(driver::Counter() - waitBegan), 2500);
+  std::vector<std::string> lines = keldra.TraceLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "DestroyGlobals"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "destroy TrayIconRecord"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ProgramEntry returns"), 0);
+  EXPECT_FALSE(ShellHasTrayIcon(main));
+}
+
+}  // namespace
