@@ -47,7 +47,7 @@ BOOL CALLBACK FindShown(HWND hwnd, LPARAM lp) {
 }
 
 void WaitUntilMs(int64_t start, double ms) {
-  while (driver::CounterMs(driver::Counter() - start) < ms) Sleep(5);
+  while (rt::CounterMs(rt::CounterNow() - start) < ms) Sleep(5);
 }
 
 Run Measure(const std::wstring& exe, const wchar_t* title) {
@@ -56,16 +56,16 @@ Run Measure(const std::wstring& exe, const wchar_t* title) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  const int64_t start = driver::Counter();
+  const int64_t start = rt::CounterNow();
   if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return run;
   for (;;) {
     Search s{pi.dwProcessId, title, false};
     EnumWindows(FindShown, reinterpret_cast<LPARAM>(&s));
     if (s.found) {
-      run.shownMs = driver::CounterMs(driver::Counter() - start);
+      run.shownMs = rt::CounterMs(rt::CounterNow() - start);
       break;
     }
-    if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0 || driver::CounterMs(driver::Counter() - start) > 30000)
+    if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0 || rt::CounterMs(rt::CounterNow() - start) > 30000)
       break;
   }
   WaitUntilMs(start, 5000);

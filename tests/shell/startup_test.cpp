@@ -134,7 +134,7 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  const int64_t shown = driver::Counter();
+  const int64_t shown = rt::CounterNow();
   HWND frame = driver::FindControl(main, "外形框_首页");
   HWND line = driver::FindControl(main, "标签EX5");
   auto lineLeft = [&] {
@@ -151,16 +151,16 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   std::vector<int> frameIndexes;
   int firstLeft = lineLeft(), lowest = firstLeft, afterJump = 0;
   double jumpMs = 0;
-  for (int previous = firstLeft; driver::CounterMs(driver::Counter() - shown) < 60000;) {
+  for (int previous = firstLeft; rt::CounterMs(rt::CounterNow() - shown) < 60000;) {
     if (pictures.size() >= 5 && afterJump != 0) break;
     int frames = driver::PictureFrameCount(main, "zuo1");
     if (frames > 0 && (pictures.empty() || pictures.back().frames != frames))
-      pictures.push_back({driver::CounterMs(driver::Counter() - shown), frames});
+      pictures.push_back({rt::CounterMs(rt::CounterNow() - shown), frames});
     if (frames == 119 && frameIndexes.size() < 200) frameIndexes.push_back(driver::PictureCurrentFrame(main, "zuo1"));
     int left = lineLeft();
     if (left > previous && afterJump == 0) {
       afterJump = left;
-      jumpMs = driver::CounterMs(driver::Counter() - shown);
+      jumpMs = rt::CounterMs(rt::CounterNow() - shown);
     }
     if (afterJump == 0) lowest = std::min(lowest, left);
     previous = left;
@@ -268,11 +268,11 @@ TEST(Startup, TheExitButtonDuringAPictureWaitEndsAtOnceWithOneTearDown) {
   ASSERT_NE(main, nullptr);
   // HomePicture1 appears when a tick begins its wait.
   ASSERT_TRUE(driver::WaitUntil([&] { return driver::PictureFrameCount(main, "zuo1") == 26; }, 5000, 5));
-  const int64_t waitBegan = driver::Counter();
+  const int64_t waitBegan = rt::CounterNow();
   driver::ClickControl(main, "退出辅助");
   EXPECT_EQ(keldra.WaitForExit(), 0);
   // Ended before the wait would have: the click was handled inside it.
-  EXPECT_LT(driver::CounterMs(driver::Counter() - waitBegan), 2500);
+  EXPECT_LT(rt::CounterMs(rt::CounterNow() - waitBegan), 2500);
   std::vector<std::string> lines = keldra.TraceLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "DestroyGlobals"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "destroy TrayIconRecord"), 1);

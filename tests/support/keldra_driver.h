@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/kit/layout.h"
+#include "platform/runtime/clock.h"
 
 namespace driver {
 
