@@ -47,7 +47,8 @@ TEST_F(GlobalsTest, ConstructionAndTearDownBothFollowTheDeclarationOrder) {
   EXPECT_EQ(built, JoinedInDeclarationOrder(true));
   // The tear-down walks the same order, not the reverse.
   EXPECT_EQ(released, JoinedInDeclarationOrder(false));
-  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "RegistryObject", "ScriptInterpreter"}));
+  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "LastSavedScriptText", "LastLoadedScriptText",
+                                                "RegistryObject", "ScriptInterpreter"}));
 }
 
 TEST_F(GlobalsTest, DeclarationOrderKeepsTheMapRowsInterleaved) {
