@@ -515,6 +515,9 @@ TEST_F(ScriptPage, HugeAndHostileScripts) {
     const std::wstring file = folder_.Path() + L"\\big" + std::to_wstring(++n) + L".lua";
     WriteBytes(file, "启动热键(F8)\r\n" + c.script);
     RunDialog("按钮EX13", kOpenTitle, file);
+    // The page answers again soon after the load: laying out a long line
+    // must not hold the UI thread (30 s: only a hang fails).
+    EXPECT_TRUE(SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, nullptr)) << "the window hangs";
     if (n == 1) {
       Press(kSwitch);
       ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsEnabledControl(main_, "按钮EX8"); }, 5000));
@@ -522,7 +525,11 @@ TEST_F(ScriptPage, HugeAndHostileScripts) {
     }
     PressStartKey(game, VK_F8);
     EXPECT_TRUE(driver::WaitUntil([&] { return !KeysOf(game, c.lastKey).empty(); }, 60000))
-        << "the script's last call did not run";
+        << "the script's last call did not run; keys that arrived: " << [&] {
+             std::string keys;
+             for (const auto& e : game.KeyEvents()) keys += std::to_string(e.vk) + (e.message == WM_KEYDOWN ? "v " : "^ ");
+             return keys;
+           }();
     game.WaitForQuiet(300);
     EXPECT_FALSE(driver::MessageBoxShown("Orvane :", Pid()));
     EXPECT_TRUE(keldra_->Running());
