@@ -23,8 +23,10 @@ namespace {
 // cube of a line's length, and script text is the player's, so the matching
 // of one subject gets a budget that grows with its length: ordinary scripts
 // take 2 to 15 steps per character. A subject that needs more stops the
-// search where the budget ran out instead of holding its thread (a few
-// seconds at most in the optimised program); the matches found before stay.
+// search where the budget ran out instead of holding its thread (a step
+// costs about 20 ns in the optimised program under Wine: half a second for
+// the base, under two seconds for a 1 MB subject); the matches found before
+// that point stay.
 constexpr std::ptrdiff_t kBaseSteps = 30'000'000;
 constexpr std::ptrdiff_t kStepsPerChar = 64;
 // A pattern searched line by line gives each line a share of its own, so
