@@ -4,6 +4,7 @@
 
 #include "input/regex_object.h"
 #include "input/text_routines.h"
+#include "platform/runtime/text_commands.h"
 
 namespace {
 
@@ -123,21 +124,7 @@ void CommandInterpreter::RunTextRepeated(int32_t n, std::string_view text) const
 }
 
 void CommandInterpreter::SplitArguments(std::string_view text, std::vector<std::string>& arguments) {
-  std::vector<std::string> pieces;
-  std::size_t from = 0;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    const auto b = static_cast<unsigned char>(text[p]);
-    if (b == ',') {
-      pieces.emplace_back(text.substr(from, p - from));
-      from = ++p;
-    } else {
-      // A "," never matches inside a double-byte character.
-      p += b >= 0x80 ? 2 : 1;
-    }
-  }
-  if (from < text.size()) pieces.emplace_back(text.substr(from));
-  arguments = std::move(pieces);
+  arguments = rt::SplitAt(text, ",");
 }
 
 void ConstructScriptInterpreter() {

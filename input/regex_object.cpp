@@ -18,17 +18,27 @@
 
 namespace {
 
-// Work limit of one FindMatches, in steps of the engine over the subject.
+// Work limits of one FindMatches, in steps of the engine over the subject.
 // A backtracking engine can take a time that grows with the square or the
-// cube of a line's length (a long line without "(" under the script pattern
-// costs about its length squared); script text is the player's, so the whole
-// matching of one subject gets a budget. Ordinary scripts take 2 to 15 steps
-// per character, and the base still lets a line of about 5,000 characters
-// without any call be searched to its end. A subject that needs more gives
-// the failure results instead of holding its thread: about a tenth of a
-// second in the optimised program.
+// cube of a line's length, and script text is the player's, so the matching
+// of one subject gets a budget that grows with its length: ordinary scripts
+// take 2 to 15 steps per character. A subject that needs more stops the
+// search where the budget ran out instead of holding its thread (a step
+// costs about 20 ns in the optimised program under Wine: half a second for
+// the base, under two seconds for a 1 MB subject); the matches found before
+// that point stay.
 constexpr std::ptrdiff_t kBaseSteps = 30'000'000;
 constexpr std::ptrdiff_t kStepsPerChar = 64;
+// A pattern searched line by line gives each line a share of its own, so
+// that one line that exhausts it (a run of "(" without any ")" costs about
+// its length squared under the script pattern) loses only its own matches,
+// and the lines after it are still searched while the whole budget lasts.
+constexpr std::ptrdiff_t kLineBaseSteps = 1'000'000;
+
+std::ptrdiff_t StepBudget(std::ptrdiff_t base, std::ptrdiff_t length) {
+  constexpr std::ptrdiff_t kMax = std::numeric_limits<std::ptrdiff_t>::max();
+  return length > (kMax - base) / kStepsPerChar ? kMax : base + length * kStepsPerChar;
+}
 
 struct BudgetSpent {};
 
@@ -95,11 +105,97 @@ class BudgetIterator {
   std::ptrdiff_t* budget_ = nullptr;
 };
 
+// Appends the spans of match `m` (whole match, then each group).
+void AppendSpans(const boost::match_results<BudgetIterator>& m, const wchar_t* begin, uint32_t groups,
+                 std::vector<RegexObject::Span>& spans) {
+  for (uint32_t k = 0; k <= groups; ++k) {
+    const auto& sub = m[static_cast<int>(k)];
+    if (sub.matched) {
+      spans.push_back({static_cast<uint32_t>(sub.first.get() - begin),
+                       static_cast<uint32_t>(sub.second.get() - sub.first.get())});
+    } else {
+      spans.push_back({0, RegexObject::kNotMatched});
+    }
+  }
+}
+
+// Every match of `re` in `wide`, leftmost first, each search starting where
+// the previous match ended. False when a work limit stopped the search
+// early; the matches found until then are in `spans` all the same.
+//
+// A line-bound pattern is searched one line at a time, the search ending at
+// the line's LF. Besides giving each line its own budget, this keeps a
+// search linear on a long line that holds no match: searched over the whole
+// text, the script pattern's leading "(.*?)" gives up at the line's LF
+// without telling the engine how far it got, so the engine tries again from
+// the next character, and the line costs its length squared (a pasted line of
+// some thousand characters without "(" then used up the whole budget). Ended
+// at the LF, the same search runs into the end of its range instead, which
+// the engine takes as "no start within this line can match", and it moves on
+// after one pass.
+bool Search(const boost::wregex& re, std::wstring_view wide, bool lineByLine, bool global, uint32_t groups,
+            std::vector<RegexObject::Span>& spans) {
+  const wchar_t* begin = wide.data();
+  const auto size = static_cast<std::ptrdiff_t>(wide.size());
+  std::ptrdiff_t total = StepBudget(kBaseSteps, size);
+  std::ptrdiff_t lineLeft = total;
+  std::ptrdiff_t lineEnd = -1;  // the LF (or the text's end) that ends the current line
+  bool finished = true;
+  boost::match_results<BudgetIterator> m;
+  std::ptrdiff_t pos = 0;
+  while (pos <= size) {
+    std::ptrdiff_t to = size;
+    if (lineByLine) {
+      if (lineEnd < pos) {
+        const std::size_t lf = wide.find(L'\n', static_cast<std::size_t>(pos));
+        lineEnd = lf == std::wstring_view::npos ? size : static_cast<std::ptrdiff_t>(lf);
+        lineLeft = StepBudget(kLineBaseSteps, lineEnd - pos);
+      }
+      to = lineEnd;
+    }
+    std::ptrdiff_t budget = std::min(total, lineLeft);
+    const std::ptrdiff_t before = budget;
+    bool found = false;
+    bool stopped = false;
+    try {
+      auto flags = boost::match_default;
+      if (pos > 0) flags |= boost::match_prev_avail;
+      found = boost::regex_search(BudgetIterator(begin + pos, &budget), BudgetIterator(begin + to, &budget), m, re,
+                                  flags, BudgetIterator(begin, &budget));
+    } catch (...) {
+      // The budget, or the engine's own limits (complexity, stack).
+      stopped = true;
+    }
+    const std::ptrdiff_t used = before - budget;
+    total -= used;
+    lineLeft -= used;
+    if (stopped) {
+      finished = false;
+      // What the line still held is lost; the next line gets its share.
+      if (!lineByLine || total <= 0 || lineEnd >= size) break;
+      pos = lineEnd + 1;
+      continue;
+    }
+    if (!found) {
+      if (!lineByLine || to >= size) break;
+      pos = to + 1;
+      continue;
+    }
+    AppendSpans(m, begin, groups, spans);
+    if (!global) break;
+    // As the scripting engine does: after an empty match the next search
+    // starts one character further on.
+    const std::ptrdiff_t end = m[0].second.get() - begin;
+    pos = m[0].first.get() == m[0].second.get() ? end + 1 : end;
+  }
+  return finished;
+}
+
 }  // namespace
 
 RegexObject::RegexObject() noexcept {
-  ComInit();
-  comStarted_ = true;
+  comStarted_ = ComInit();
+  comCounted_ = true;
 }
 
 RegexObject::RegexObject(const RegexObject& other) noexcept : RegexObject() { *this = other; }
@@ -143,9 +239,9 @@ void RegexObject::ClearRegex() noexcept {
   wideSubject_.clear();
   spans_.clear();
   groupCount_ = 0;
-  if (comStarted_) {
-    comStarted_ = false;
-    ComUninit();
+  if (comCounted_) {
+    comCounted_ = false;
+    ComUninit(comStarted_);
   }
 }
 
@@ -164,52 +260,24 @@ bool RegexObject::FindMatches(std::string_view pattern, std::string_view subject
     std::wstring wide = GbkToWide(subject);
     if (wide.size() >= kNotMatched) return false;
 
-    std::optional<std::wstring> translated = TranslateScriptPattern(GbkToWide(pattern_), multiline);
+    const std::optional<TranslatedPattern> translated = TranslateScriptPattern(GbkToWide(pattern_), multiline);
     if (!translated) return false;
     boost::wregex::flag_type syntax = boost::regex_constants::perl;
     if (!caseSensitive) syntax = syntax | boost::regex_constants::icase;
-    const boost::wregex re(*translated, syntax);
+    const boost::wregex re(translated->pattern, syntax);
     const uint32_t groups = static_cast<uint32_t>(re.mark_count());
 
     std::vector<Span> spans;
-    std::ptrdiff_t budget = kBaseSteps;
-    const auto size = static_cast<std::ptrdiff_t>(wide.size());
-    budget += size > (std::numeric_limits<std::ptrdiff_t>::max() - kBaseSteps) / kStepsPerChar
-                  ? std::numeric_limits<std::ptrdiff_t>::max() - kBaseSteps
-                  : size * kStepsPerChar;
-    const wchar_t* begin = wide.data();
-    const BudgetIterator first(begin, &budget);
-    const BudgetIterator last(begin + size, &budget);
-    boost::match_results<BudgetIterator> m;
-    std::ptrdiff_t pos = 0;
-    while (pos <= size) {
-      auto flags = boost::match_default;
-      if (pos > 0) flags |= boost::match_prev_avail;
-      if (!boost::regex_search(BudgetIterator(begin + pos, &budget), last, m, re, flags, first)) break;
-      for (uint32_t k = 0; k <= groups; ++k) {
-        const auto& sub = m[static_cast<int>(k)];
-        if (sub.matched) {
-          spans.push_back({static_cast<uint32_t>(sub.first.get() - begin),
-                           static_cast<uint32_t>(sub.second.get() - sub.first.get())});
-        } else {
-          spans.push_back({0, kNotMatched});
-        }
-      }
-      if (!global) break;
-      // As the scripting engine does: after an empty match the next search
-      // starts one character further on.
-      const std::ptrdiff_t end = m[0].second.get() - begin;
-      pos = m[0].first.get() == m[0].second.get() ? end + 1 : end;
-    }
+    const bool finished = Search(re, wide, translated->lineBound, global, groups, spans);
     subject_ = std::string(subject);
     wideSubject_ = std::move(wide);
     spans_ = std::move(spans);
     groupCount_ = groups;
     hasCollection_ = true;
-    return true;
+    return finished;
   } catch (...) {
-    // boost::regex_error (refused pattern, complexity, stack), BudgetSpent,
-    // std::bad_alloc: the failure results.
+    // boost::regex_error (a refused pattern), std::bad_alloc: the failure
+    // results.
     spans_.clear();
     groupCount_ = 0;
     hasCollection_ = false;

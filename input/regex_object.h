@@ -4,13 +4,15 @@
 // global leftmost matching). The matching is Boost.Regex on the text widened
 // from GBK (code page 936), so a double-byte character is one character.
 //
-// Every instance starts COM on the thread that builds it and stops it when it
-// is disposed (one ComInit, one ComUninit, same thread), as callers that also
-// use COM on that thread rely on. An instance belongs to its thread.
+// Every instance starts COM on the thread that builds it and undoes that
+// start when it is disposed (one ComInit, one ComUninit, same thread), so the
+// thread's apartment is left as it was found. An instance belongs to its
+// thread.
 //
-// Nothing here throws or shows a message: a pattern that is refused, a text
-// too complex to match within the work limit, or no memory all give the
-// failure results (no matches, empty texts).
+// Nothing here throws or shows a message: a pattern that is refused or no
+// memory give the failure results (no matches, empty texts); a text too
+// complex to match within the work limit keeps the matches found before the
+// limit was reached.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,7 +36,8 @@ class RegexObject {
   // subject. Options: IgnoreCase is !caseSensitive; Multiline and Global as
   // given; with quote, every "#引号" of the pattern becomes '"'. True when the
   // matching ran (also with no match); false when the pattern is refused or
-  // the matching could not finish.
+  // a work limit stopped the matching, in which case the matches found until
+  // then are kept (a line that used up its share loses only its own).
   bool FindMatches(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
                    bool multiline = true, bool global = true, bool quote = false) noexcept;
   void NoOp() noexcept {}
@@ -54,21 +57,22 @@ class RegexObject {
   // Number of groups of the pattern when there is a match, else 0.
   int32_t SubMatchCount() const noexcept;
 
- private:
-  // A stretch of the widened subject; `length` kNotMatched for a group that
-  // took no part in the match.
+  // A stretch of the widened subject, as the results keep it; `length`
+  // kNotMatched for a group that took no part in the match.
   struct Span {
     uint32_t start;
     uint32_t length;
   };
   static constexpr uint32_t kNotMatched = 0xFFFFFFFFu;
 
+ private:
   void ClearRegex() noexcept;
   std::string SpanText(const Span& span, int* position) const;
 
-  bool comStarted_ = false;
+  bool comCounted_ = false;  // ComInit done, ComUninit still due
+  bool comStarted_ = false;  // what that ComInit gave
   bool hasObject_ = false;      // a FindMatches has set a pattern
-  bool hasCollection_ = false;  // and its matching ran to the end
+  bool hasCollection_ = false;  // and its matching ran (to the end, or until a work limit)
   std::string pattern_;
   std::string subject_;
   std::wstring wideSubject_;

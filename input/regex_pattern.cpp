@@ -28,12 +28,12 @@ class Translator {
  public:
   Translator(std::wstring_view pattern, bool multiline) : p_(pattern), multiline_(multiline) {}
 
-  std::optional<std::wstring> Run() {
+  std::optional<TranslatedPattern> Run() {
     CountGroups();
     while (i_ < p_.size()) {
       if (!Step()) return std::nullopt;
     }
-    return out_;
+    return TranslatedPattern{out_, lineBound_};
   }
 
  private:
@@ -58,6 +58,7 @@ class Translator {
   }
 
   void EmitChar(unsigned long code) {
+    if (code == L'\n') lineBound_ = false;
     wchar_t buffer[24];
     std::swprintf(buffer, 24, L"\\x{%lX}", code);
     out_ += buffer;
@@ -142,6 +143,7 @@ class Translator {
         ++i_;
         if (Peek(L'?')) {
           if (!(Peek(L':', 1) || Peek(L'=', 1) || Peek(L'!', 1))) return false;
+          if (!Peek(L':', 1)) lineBound_ = false;  // a lookahead
           out_ += L"(?";
           out_ += p_[i_ + 1];
           i_ += 2;
@@ -153,6 +155,7 @@ class Translator {
       case L'|': ++i_; out_ += L'|'; return true;
       case L'^':
         ++i_;
+        lineBound_ = false;
         if (multiline_) {
           out_ += L"(?<![^";
           out_ += kLineEnds;
@@ -163,6 +166,7 @@ class Translator {
         return true;
       case L'$':
         ++i_;
+        lineBound_ = false;
         if (multiline_) {
           out_ += L"(?![^";
           out_ += kLineEnds;
@@ -236,6 +240,8 @@ class Translator {
     if (i_ >= p_.size()) return false;  // a trailing backslash
     const wchar_t c = p_[i_];
     auto set = [&](std::wstring_view s, bool negate) {
+      // \s, \D and \W take a line feed.
+      if (s == kSpaceSet ? !negate : negate) lineBound_ = false;
       out_ += negate ? L"[^" : L"[";
       out_ += s;
       out_ += L']';
@@ -250,10 +256,12 @@ class Translator {
       case L'W': set(kWordSet, true); return Quantifier();
       case L'b':
         ++i_;
+        lineBound_ = false;
         out_ += L"(?:(?<=[0-9A-Za-z_])(?![0-9A-Za-z_])|(?<![0-9A-Za-z_])(?=[0-9A-Za-z_]))";
         return true;
       case L'B':
         ++i_;
+        lineBound_ = false;
         out_ += L"(?:(?<=[0-9A-Za-z_])(?=[0-9A-Za-z_])|(?<![0-9A-Za-z_])(?![0-9A-Za-z_]))";
         return true;
       default: break;
@@ -285,6 +293,7 @@ class Translator {
 
   bool Class() {
     ++i_;
+    lineBound_ = false;
     bool negate = false;
     if (Peek(L'^')) {
       negate = true;
@@ -367,10 +376,11 @@ class Translator {
   std::size_t i_ = 0;
   int groups_ = 0;
   std::wstring out_;
+  bool lineBound_ = true;
 };
 
 }  // namespace
 
-std::optional<std::wstring> TranslateScriptPattern(std::wstring_view pattern, bool multiline) {
+std::optional<TranslatedPattern> TranslateScriptPattern(std::wstring_view pattern, bool multiline) {
   return Translator(pattern, multiline).Run();
 }

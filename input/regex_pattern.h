@@ -14,6 +14,16 @@
 #include <string>
 #include <string_view>
 
+struct TranslatedPattern {
+  std::wstring pattern;  // for boost::wregex, Perl syntax
+  // No match of the pattern can hold a line feed, and nothing in it looks at
+  // the characters around a match (no anchors, boundaries, lookarounds or
+  // classes, which could name a line feed through a range). Its matches can
+  // then be searched for line by line with the same result as over the whole
+  // text.
+  bool lineBound = false;
+};
+
 // The Boost pattern, or nothing when the pattern is not one the dialect
 // accepts.
-std::optional<std::wstring> TranslateScriptPattern(std::wstring_view pattern, bool multiline);
+std::optional<TranslatedPattern> TranslateScriptPattern(std::wstring_view pattern, bool multiline);

@@ -5,3 +5,8 @@ list(APPEND INPUT_LOGIC_SOURCES
   regex_pattern.cpp
   regex_object.cpp
   command_interpreter.cpp)
+# The script page's texts and files, and the script's three commands over the
+# input seam.
+list(APPEND INPUT_LOGIC_SOURCES
+  script_file.cpp
+  script_commands.cpp)

@@ -208,12 +208,12 @@ std::string ReplaceMany(std::string_view text, std::initializer_list<ReplacePair
 
 std::string RemoveBlankLines(std::string& text, bool manageCom) {
   RegexObject regex;
-  if (manageCom) ComInit();
+  const bool comStarted = manageCom && ComInit();
   if (text.starts_with(kLineEnd)) text.erase(0, 2);
   if (text.ends_with(kLineEnd)) text.erase(text.size() - 2);
   // The pattern is for the regular-expression engine: a LF, the longest run
   // of white space, a CR.
   std::string result = regex.FindMatches("\\n\\s*\\r", text) ? regex.ReplaceMatches("") : text;
-  if (manageCom) ComUninit();
+  if (manageCom) ComUninit(comStarted);
   return result;
 }

@@ -5,6 +5,9 @@ namespace {
 thread_local int depth = 0;
 }
 
-void ComInit() { ++depth; }
-void ComUninit() { --depth; }
+bool ComInit() {
+  ++depth;
+  return true;
+}
+void ComUninit(bool) { --depth; }
 int ComInitDepth() { return depth; }

@@ -7,13 +7,17 @@ namespace {
 thread_local int depth = 0;
 }
 
-void ComInit() {
-  CoInitialize(nullptr);
+bool ComInit() {
+  const HRESULT hr = CoInitialize(nullptr);
   ++depth;
+  // S_OK and S_FALSE both count a use that CoUninitialize must end;
+  // RPC_E_CHANGED_MODE (the thread is in the multithreaded apartment) and
+  // any other failure count none.
+  return SUCCEEDED(hr);
 }
 
-void ComUninit() {
-  CoUninitialize();
+void ComUninit(bool started) {
+  if (started) CoUninitialize();
   --depth;
 }
 

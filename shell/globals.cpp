@@ -4,6 +4,7 @@
 
 #include "input/command_interpreter.h"
 #include "input/hotkey_table.h"
+#include "input/script_file.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
 #include "shell/tray_icon.h"
@@ -15,8 +16,8 @@ namespace {
 // objects are stopped in the row order 2, 5, 1, 3, 4.
 const GlobalSlot kDeclarationOrder[] = {
     {"HotkeyTable", ConstructHotkeyTable, DestroyHotkeyTable},
-    {"LastSavedScriptText", nullptr, nullptr},
-    {"LastLoadedScriptText", nullptr, nullptr},
+    {"LastSavedScriptText", nullptr, ReleaseLastSavedScriptText},
+    {"LastLoadedScriptText", nullptr, ReleaseLastLoadedScriptText},
     {"GameFolderPath", nullptr, nullptr},
     {"RegistryObject", ConstructProgramRegistry, DestroyProgramRegistry},
     {"TrayWindowHandle", nullptr, nullptr},

@@ -1,5 +1,6 @@
 // How long the command interpreter takes to find and dispatch the calls of a
-// 10,000-line script, and what the pieces of that cost are. Prints figures.
+// 10,000-line script, and what the pieces of that cost are; then long and
+// hostile lines beside that reference. Prints figures.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -74,9 +75,30 @@ int main() {
     std::vector<std::string> parts;
     SplitText(parts, script, "\r\n");
   });
-  // The worst a player's text can ask of the engine: a 1 MB line without a
-  // call, where the search gives up at its work limit.
+  // Long lines without a call (a pasted blob, a long comment): searched
+  // line by line, each costs one pass, also with a line after it.
   const std::string junk(1 << 20, 'x');
   Measure("RunScriptText of a 1 MB line without a call", 3, [&] { interpreter.RunScriptText(junk); });
+  auto between = [&](const std::string& line) { return "按键(A)\r\n" + line + "\r\n按键(B)\r\n"; };
+  const std::string longLine = between(std::string(100'000, 'x'));
+  Measure("RunScriptText: 100,000-char line between 2 calls", kRounds, [&] {
+    calls = 0;
+    interpreter.RunScriptText(longLine);
+    if (calls != 2) std::printf("wrong call count %ld\n", calls.load());
+  });
+  const std::string megaLine = between(junk);
+  Measure("RunScriptText: 1 MB line between 2 calls", 3, [&] {
+    calls = 0;
+    interpreter.RunScriptText(megaLine);
+    if (calls != 2) std::printf("wrong call count %ld\n", calls.load());
+  });
+  // A line that still costs its length squared (brackets never closed) uses
+  // up its own share of the work limit; the calls around it run.
+  const std::string hostile = between(std::string(20'000, '('));
+  Measure("RunScriptText: 20,000 \"(\" between 2 calls", 3, [&] {
+    calls = 0;
+    interpreter.RunScriptText(hostile);
+    if (calls != 2) std::printf("wrong call count %ld\n", calls.load());
+  });
   return 0;
 }

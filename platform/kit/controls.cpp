@@ -332,7 +332,10 @@ Editbox::Editbox(Window& owner, const ControlSpec& layout, int id) : Control(own
 HWND Editbox::CreateNative(HWND parent) {
   DWORD style = WS_TABSTOP;
   if (layout_.flags & kMultiline) {
-    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+    // Lines are not wrapped but scrolled sideways: wrapping lays a long line
+    // out at a cost that grows with the square of its length (under Wine a
+    // pasted line of 100,000 characters held the UI thread for minutes).
+    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL;
   } else {
     style |= ES_AUTOHSCROLL;
   }

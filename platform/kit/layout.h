@@ -29,7 +29,7 @@ enum ControlFlags : uint32_t {
   kSelected = 1u << 1,    // Superbutton: created with the selected look
   kChecked = 1u << 2,     // Choicebox: created checked
   kDisabled = 1u << 3,    // created disabled
-  kMultiline = 1u << 4,   // Editbox: several lines, vertical scroll bar
+  kMultiline = 1u << 4,   // Editbox: several lines, not wrapped; scroll bars
   kKeyCapture = 1u << 5,  // Editbox: typing enters nothing; only the key-down event acts
 };
 

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "input/regex_pattern.h"
 #include "platform/com_apartment.h"
 
 namespace {
@@ -112,6 +113,39 @@ TEST(RegexObject, DialectSemantics) {
     for (int i = 1; i <= regex.MatchCount(); ++i) matches.push_back(regex.MatchText(i));
     EXPECT_EQ(matches, c.matches) << c.pattern;
   }
+}
+
+// Patterns whose matches can neither hold nor look at a line feed are
+// searched line by line; everything else over the whole text.
+TEST(RegexObject, LineBoundPatterns) {
+  struct Case {
+    std::wstring_view pattern;
+    bool lineBound;
+  } cases[] = {
+      {L"(.*?)\\((.*?)\\)", true}, {L"a.b", true},      {L"\\d+\\w*\\S", true}, {L"(?:ab)|c{2}", true},
+      {L"(a)\\1", true},             {L"\\n\\s*\\r", false}, {L"a\\sb", false},        {L"a\\Db", false},
+      {L"a\\Wb", false},            {L"^a", false},        {L"a$", false},            {L"\\ba", false},
+      {L"a(?=b)", false},             {L"a(?!b)", false},    {L"[a]", false},           {L"[^a]", false},
+      {L"\\x0A", false},             {L"\\u000a", false},  {L"\\cJ", false},          {L"\\012", false},
+      {L"a\nb", false},
+  };
+  for (const Case& c : cases) {
+    const auto translated = TranslateScriptPattern(c.pattern, true);
+    ASSERT_TRUE(translated);
+    EXPECT_EQ(translated->lineBound, c.lineBound) << std::string(c.pattern.begin(), c.pattern.end());
+  }
+}
+
+// Where the whole text is searched and the work limit is reached, the
+// matches found before that point are kept; the result says it stopped.
+TEST(RegexObject, AWorkLimitKeepsTheMatchesFoundBeforeIt) {
+  // After the blank line, a run of line feeds without a CR costs the
+  // blank-line pattern its length squared.
+  const std::string text = "a\r\n\r\nb" + std::string(20'000, '\n');
+  RegexObject regex;
+  EXPECT_FALSE(regex.FindMatches(kBlankLinePattern, text));
+  EXPECT_EQ(regex.MatchCount(), 1);
+  EXPECT_EQ(regex.MatchText(1), "\n\r");
 }
 
 TEST(RegexObject, NotGlobalTakesTheFirstMatch) {

@@ -72,6 +72,28 @@ TEST_F(Robustness, NestedParentheses) {
   EXPECT_EQ(Run(Repeat("按键(A(B(C)D)E)\r\n", 10'000)), 10'000);
 }
 
+// One long line must not silence the script. A line without "(" (a pasted
+// blob, a long comment) used to cost its length squared when a line feed
+// followed it: some thousand characters used up the whole work limit, and
+// no call of the script ran. Now it costs one pass. The bound is generous
+// for the sanitized debug build, where the old search took 12 s for a line
+// of 5,500 characters; this line is 18 times longer.
+TEST_F(Robustness, ALongLineBetweenTwoCallsCostsOnePass) {
+  const auto start = Clock::now();
+  EXPECT_EQ(Run("按键(A)\r\n" + std::string(100'000, 'x') + "\r\n按键(B)"), 2);
+  EXPECT_EQ(Run("按键(A)\r\n" + Repeat("说明", 50'000) + "\r\n按键(B)\r\n"), 2);
+  EXPECT_EQ(Run("按键(A)\r\n" + std::string(100'000, 'x') + "(\r\n按键(B)"), 2);  // a "(" without ")"
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+}
+
+// A line that still uses up its share of the work limit (a run of "(" with
+// no ")" costs its length squared) loses only what it held after that point;
+// the calls before it, on it before the run, and after it all run.
+TEST_F(Robustness, ALineThatExhaustsItsShareCostsOnlyItsOwnCalls) {
+  const std::string hostile = std::string(20'000, '(') + "\r\n";
+  EXPECT_EQ(Run("按键(A)\r\n按键(B)" + hostile + "按键(C)\r\n" + hostile + "按键(D)"), 4);
+}
+
 // Random bytes, lone lead bytes, cut characters: every routine survives them
 // (the sanitizers of the host build watch every access).
 TEST_F(Robustness, InvalidGbk) {

@@ -49,8 +49,8 @@ TEST_F(GlobalsTest, ConstructionAndTearDownBothFollowTheDeclarationOrder) {
   EXPECT_EQ(built, JoinedInDeclarationOrder(true));
   // The tear-down walks the same order, not the reverse.
   EXPECT_EQ(released, JoinedInDeclarationOrder(false));
-  EXPECT_EQ(released,
-            (std::vector<std::string>{"HotkeyTable", "RegistryObject", "TrayIconRecord", "ScriptInterpreter"}));
+  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "LastSavedScriptText", "LastLoadedScriptText",
+                                                "RegistryObject", "TrayIconRecord", "ScriptInterpreter"}));
 }
 
 TEST_F(GlobalsTest, DeclarationOrderKeepsTheMapRowsInterleaved) {

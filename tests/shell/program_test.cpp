@@ -39,6 +39,8 @@ const std::vector<std::string> kStart = {
 const std::vector<std::string> kTearDown = {
     "DestroyGlobals",
     "destroy HotkeyTable",
+    "destroy LastSavedScriptText",
+    "destroy LastLoadedScriptText",
     "destroy RegistryObject",
     "destroy TrayIconRecord",
     "destroy ScriptInterpreter",

@@ -334,30 +334,24 @@ bool IsEnabledControl(HWND window, std::string_view name) {
 }
 
 std::string WindowTextGbk(HWND hwnd) {
-  // Asked with WM_GETTEXT itself: GetWindowText on another process's window
-  // gives only the caption it was created with, not what an edit box holds.
-  DWORD_PTR n = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n)) return {};
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  // Asked of the window itself: GetWindowText gives another process only the
+  // caption kept by the system, which an edit box does not update as its
+  // text changes.
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   DWORD_PTR got = 0;
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_ABORTIFHUNG, 5000, &got);
-  text.resize(std::min(static_cast<size_t>(got), static_cast<size_t>(n)));
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                           5000, &got)) {
+    return {};
+  }
+  text.resize(std::min<size_t>(static_cast<size_t>(got), static_cast<size_t>(length)));
   return WideToGbk(text);
 }
 
 std::string ControlText(HWND window, std::string_view name) {
   HWND c = FindControl(window, name);
-  if (!c) return {};
-  // Asked of the control itself: an edit box keeps its text of its own, and
-  // GetWindowText from another process gives only the text it was made with.
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(c, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return WindowTextGbk(c);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  DWORD_PTR got = 0;
-  SendMessageTimeoutW(c, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
-  text.resize(std::min<size_t>(got, length));
-  return WideToGbk(text);
+  return c ? WindowTextGbk(c) : std::string();
 }
 
 POINT CentreOf(HWND hwnd) {
@@ -415,6 +409,30 @@ void ClickControlRapidly(HWND window, std::string_view name, int times) {
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Sleep(50);
+}
+
+void PressControl(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  if (!c) return;
+  const POINT centre = CentreOf(c);
+  if (IsWindowVisible(c) && IsWindowEnabled(c) && WindowFromPoint(centre) == c) {
+    ClickAt(centre);
+  } else {
+    PostMessageW(c, BM_CLICK, 0, 0);
+  }
+}
+
+void SetControlText(HWND window, std::string_view name, std::string_view gbk) {
+  HWND c = FindControl(window, name);
+  if (!c) return;
+  const std::wstring text = GbkToWide(gbk);
+  SendMessageW(c, EM_SETSEL, 0, -1);
+  SendMessageW(c, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool IsChecked(HWND window, std::string_view name) {
+  HWND c = FindControl(window, name);
+  return c && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void ClickListItem(HWND window, std::string_view list, int index) {
@@ -537,6 +555,10 @@ bool ShellHasTrayIcon(HWND owner, UINT id) {
   return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
 }
 
+void PressDialogButton(HWND dialog, int id) {
+  if (HWND button = GetDlgItem(dialog, id)) PostMessageW(button, BM_CLICK, 0, 0);
+}
+
 namespace {
 
 BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM lp) {
@@ -627,6 +649,53 @@ int PictureCurrentFrame(HWND window, std::string_view name) {
   DWORD_PTR result = 0;
   if (!c || !SendMessageTimeoutW(c, kit::kPictureQueryMessage, 1, 0, SMTO_ABORTIFHUNG, 2000, &result)) return -1;
   return static_cast<int>(result);
+}
+
+namespace {
+
+// The file-name box of a common dialog: the edit edt1 of the old style, or
+// the edit inside the combo box cmb13 (Windows' newer style and Wine's, where
+// the edit bears the combo's id), at any depth.
+struct FileNameSearch {
+  HWND found;
+};
+
+BOOL CALLBACK FindFileNameEdit(HWND hwnd, LPARAM lp) {
+  const int id = GetDlgCtrlID(hwnd);
+  if (id != 0x480 /* edt1 */ && id != 0x47C /* cmb13 */) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (_wcsicmp(cls, L"Edit") != 0) return TRUE;
+  reinterpret_cast<FileNameSearch*>(lp)->found = hwnd;
+  return FALSE;
+}
+
+HWND FileNameBox(HWND dialog) {
+  FileNameSearch s{nullptr};
+  EnumChildWindows(dialog, FindFileNameEdit, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+}  // namespace
+
+std::wstring FileDialogFileName(HWND dialog) {
+  HWND box = FileNameBox(dialog);
+  if (!box) return {};
+  wchar_t text[32768] = {};
+  SendMessageW(box, WM_GETTEXT, 32768, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+bool AnswerFileDialog(HWND dialog, const std::wstring& path) {
+  HWND box = FileNameBox(dialog);
+  if (!box) return false;
+  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PressDialogButton(dialog, IDOK);
+  return true;
+}
+
+bool WaitUntilGone(HWND window, int timeoutMs) {
+  return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
 }
 
 // --- the screen -------------------------------------------------------------

@@ -116,6 +116,17 @@ void ClickControl(HWND window, std::string_view name);
 // at another point of it (so that two are not one double click): for
 // clicks that must all arrive before the program has answered the first.
 void ClickControlRapidly(HWND window, std::string_view name, int times);
+// Presses a button or check box of the window: a real click at its centre
+// when the player could click it there (shown, enabled, and the window at
+// that point), else a posted BM_CLICK, which works on a control of a page
+// that is not shown. Posted, so a handler that opens a modal dialog does not
+// hold the caller.
+void PressControl(HWND window, std::string_view name);
+// Replaces a box's whole text as typing would (select all, then a
+// replacement that raises the box's change notification); not for the key
+// boxes, which take only key presses.
+void SetControlText(HWND window, std::string_view name, std::string_view gbk);
+bool IsChecked(HWND window, std::string_view name);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);
@@ -165,6 +176,18 @@ std::vector<std::string> StandInBrowserAddresses(const std::wstring& logFile);  
 // asked.
 int PictureFrameCount(HWND window, std::string_view name);
 int PictureCurrentFrame(HWND window, std::string_view name);
+// A button of a dialog or message box by its id (IDOK, IDCANCEL, IDYES ...),
+// posted.
+void PressDialogButton(HWND dialog, int id);
+
+// The common open and save dialogs (#32770 with the title the program set).
+// The name its file-name box proposes, wide.
+std::wstring FileDialogFileName(HWND dialog);
+// Types `path` into the file-name box and presses the dialog's OK button.
+// Whether the box was found.
+bool AnswerFileDialog(HWND dialog, const std::wstring& path);
+// Whether the window is gone within the time.
+bool WaitUntilGone(HWND window, int timeoutMs = 10000);
 
 // The whole screen as a PNG file; whether it was written.
 bool SaveScreenshot(const std::wstring& path);
