@@ -47,7 +47,10 @@ TEST_F(GlobalsTest, ConstructionAndTearDownBothFollowTheDeclarationOrder) {
   EXPECT_EQ(built, JoinedInDeclarationOrder(true));
   // The tear-down walks the same order, not the reverse.
   EXPECT_EQ(released, JoinedInDeclarationOrder(false));
-  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "RegistryObject", "ScriptInterpreter"}));
+  EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "RegistryObject", "DownloadObject2", "DownloadParams5",
+                                                "DownloadObject5", "DownloadParams2", "DownloadObject1", "DownloadObject3",
+                                                "DownloadParams1", "DownloadObject4", "ScriptInterpreter",
+                                                "DownloadParams3", "DownloadParams4"}));
 }
 
 TEST_F(GlobalsTest, DeclarationOrderKeepsTheMapRowsInterleaved) {
