@@ -1,9 +1,10 @@
 // The download component over Winsock. One coordinating thread per task
 // fetches the first part itself; when the server answers a range request with
 // 206 it starts one thread for each further part. A server that ignores Range
-// (200) gets one stream. Every connection registers its socket with the task,
-// so a stop or another connection's failure can shut them all at once and no
-// thread stays blocked in a receive.
+// (200) gets one stream. Sockets are non-blocking: a connection waits for its
+// socket in short slices and looks at the task's abort flag between them, so
+// a stop or another connection's failure ends every connection within a
+// slice, without one thread closing another's socket.
 #include "platform/download/download.h"
 
 #include <winsock2.h>
@@ -15,7 +16,6 @@
 #include <climits>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,8 +38,8 @@ namespace {
 
 // Redirects followed before a task gives up.
 constexpr int kMaxRedirects = 5;
-// Connects and stops are checked this often while a connect is pending.
-constexpr int kConnectSliceMs = 50;
+// A connection that waits for its socket looks at the abort flag this often.
+constexpr int kWaitSliceMs = 50;
 
 void StartWinsock() {
   static std::once_flag once;
@@ -86,19 +86,14 @@ struct Task : std::enable_shared_from_this<Task> {
   std::atomic<bool> aborting{false};       // stop, or a connection failed: every connection ends
   std::atomic<bool> detached{false};
 
-  std::mutex lock;  // guards the members below
-  std::set<SOCKET> sockets;
+  std::mutex lock;  // guards the member below
   int32_t failure = kDownloadComplete;  // the first failure of any connection
 
   UniqueHandle file;
   std::string filePath;  // GBK, once created
 
-  // Ends every connection: blocked receives return at once.
-  void Abort() {
-    aborting = true;
-    std::lock_guard guard(lock);
-    for (SOCKET s : sockets) shutdown(s, SD_BOTH);
-  }
+  // Every connection ends within a wait slice.
+  void Abort() { aborting = true; }
   void Fail(int32_t outcome) {
     {
       std::lock_guard guard(lock);
@@ -131,7 +126,7 @@ struct Task : std::enable_shared_from_this<Task> {
 
 namespace {
 
-// One TCP connection of a task, registered with it for as long as it is open.
+// One TCP connection of a task.
 class Connection {
  public:
   explicit Connection(Task& task) : task_(task) {}
@@ -154,10 +149,8 @@ class Connection {
       return kDownloadUnreachable;
     }
     int32_t outcome = kDownloadUnreachable;
-    for (addrinfo* a = found; a && outcome != kDownloadComplete; a = a->ai_next) {
+    for (addrinfo* a = found; a && outcome != kDownloadComplete && outcome != kDownloadStopped; a = a->ai_next) {
       outcome = TryConnect(*a);
-      if (task_.aborting) outcome = kDownloadStopped;
-      if (outcome == kDownloadStopped) break;
     }
     FreeAddrInfoW(reinterpret_cast<ADDRINFOW*>(found));
     return outcome;
@@ -166,8 +159,12 @@ class Connection {
   int32_t Send(std::string_view bytes) {
     while (!bytes.empty()) {
       int n = send(socket_, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)), 0);
-      if (n == SOCKET_ERROR) return ErrorOutcome(WSAGetLastError());
-      bytes.remove_prefix(static_cast<size_t>(n));
+      if (n != SOCKET_ERROR) {
+        bytes.remove_prefix(static_cast<size_t>(n));
+        continue;
+      }
+      if (WSAGetLastError() != WSAEWOULDBLOCK) return ErrorOutcome();
+      if (int32_t outcome = Wait(false, task_.params.sendTimeoutMs); outcome != kDownloadComplete) return outcome;
     }
     return kDownloadComplete;
   }
@@ -175,84 +172,81 @@ class Connection {
   // Bytes received into `buffer` (>0), 0 when the server closed, or -1 with
   // `outcome` set.
   int Receive(std::vector<char>& buffer, int32_t& outcome) {
-    int n = recv(socket_, buffer.data(), static_cast<int>(buffer.size()), 0);
-    if (n == SOCKET_ERROR) {
-      outcome = ErrorOutcome(WSAGetLastError());
-      return -1;
+    for (;;) {
+      if (task_.aborting) {
+        outcome = kDownloadStopped;
+        return -1;
+      }
+      int n = recv(socket_, buffer.data(), static_cast<int>(buffer.size()), 0);
+      if (n != SOCKET_ERROR) return n;
+      if (WSAGetLastError() != WSAEWOULDBLOCK) {
+        outcome = ErrorOutcome();
+        return -1;
+      }
+      outcome = Wait(true, task_.params.receiveTimeoutMs);
+      if (outcome != kDownloadComplete) return -1;
     }
-    // A shutdown by Abort reads as a close: it is no close of the server's.
-    if (n == 0 && task_.aborting) {
-      outcome = kDownloadStopped;
-      return -1;
-    }
-    return n;
   }
 
   void Close() {
     if (socket_ == INVALID_SOCKET) return;
-    {
-      std::lock_guard guard(task_.lock);
-      task_.sockets.erase(socket_);
-    }
     closesocket(socket_);
     socket_ = INVALID_SOCKET;
   }
 
  private:
-  int32_t ErrorOutcome(int error) const {
-    if (task_.aborting) return kDownloadStopped;
-    if (error == WSAETIMEDOUT) return kDownloadTimedOut;
-    return kDownloadCutShort;
+  int32_t ErrorOutcome() const { return task_.aborting ? kDownloadStopped : kDownloadCutShort; }
+
+  // Waits until the socket can be read (or written), in slices; the time-out
+  // counts from the call, so it is the time the server stayed silent.
+  int32_t Wait(bool read, int32_t timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 1));
+    for (;;) {
+      if (task_.aborting) return kDownloadStopped;
+      fd_set set;
+      FD_ZERO(&set);
+      FD_SET(socket_, &set);
+      timeval slice{0, kWaitSliceMs * 1000};
+      int n = select(0, read ? &set : nullptr, read ? nullptr : &set, nullptr, &slice);
+      if (n == SOCKET_ERROR) return ErrorOutcome();
+      if (n > 0) return kDownloadComplete;
+      if (GetTickCount64() >= deadline) return kDownloadTimedOut;
+    }
   }
 
   int32_t TryConnect(const addrinfo& a) {
-    SOCKET s = socket(a.ai_family, a.ai_socktype, a.ai_protocol);
-    if (s == INVALID_SOCKET) return kDownloadUnreachable;
-    {
-      std::lock_guard guard(task_.lock);
-      task_.sockets.insert(s);
-    }
-    socket_ = s;
-    if (task_.aborting) return kDownloadStopped;
+    socket_ = socket(a.ai_family, a.ai_socktype, a.ai_protocol);
+    if (socket_ == INVALID_SOCKET) return kDownloadUnreachable;
     u_long nonBlocking = 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
+    ioctlsocket(socket_, FIONBIO, &nonBlocking);
     int32_t outcome = kDownloadUnreachable;
-    if (connect(s, a.ai_addr, static_cast<int>(a.ai_addrlen)) == 0) {
+    if (connect(socket_, a.ai_addr, static_cast<int>(a.ai_addrlen)) == 0) {
       outcome = kDownloadComplete;
     } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
-      outcome = WaitConnected(s);
+      outcome = WaitConnected();
     }
-    if (outcome != kDownloadComplete) {
-      Close();
-      return outcome;
-    }
-    u_long blocking = 0;
-    ioctlsocket(s, FIONBIO, &blocking);
-    DWORD receiveMs = static_cast<DWORD>(std::max(task_.params.receiveTimeoutMs, 1));
-    DWORD sendMs = static_cast<DWORD>(std::max(task_.params.sendTimeoutMs, 1));
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&receiveMs), sizeof receiveMs);
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendMs), sizeof sendMs);
-    return kDownloadComplete;
+    if (outcome != kDownloadComplete) Close();
+    return outcome;
   }
 
-  // Waits for a pending connect in short slices, so a stop is seen at once.
-  int32_t WaitConnected(SOCKET s) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(task_.params.connectTimeoutMs, 1));
+  int32_t WaitConnected() {
+    const ULONGLONG deadline =
+        GetTickCount64() + static_cast<ULONGLONG>(std::max(task_.params.connectTimeoutMs, 1));
     for (;;) {
       if (task_.aborting) return kDownloadStopped;
       fd_set writable, failed;
       FD_ZERO(&writable);
       FD_ZERO(&failed);
-      FD_SET(s, &writable);
-      FD_SET(s, &failed);
-      timeval slice{0, kConnectSliceMs * 1000};
+      FD_SET(socket_, &writable);
+      FD_SET(socket_, &failed);
+      timeval slice{0, kWaitSliceMs * 1000};
       int n = select(0, nullptr, &writable, &failed, &slice);
       if (n == SOCKET_ERROR) return kDownloadUnreachable;
       if (n > 0) {
         int error = 0;
         int size = sizeof error;
-        getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
-        return (FD_ISSET(s, &failed) || error != 0) ? kDownloadUnreachable : kDownloadComplete;
+        getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+        return (FD_ISSET(socket_, &failed) || error != 0) ? kDownloadUnreachable : kDownloadComplete;
       }
       if (GetTickCount64() >= deadline) return kDownloadUnreachable;
     }

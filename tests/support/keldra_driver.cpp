@@ -166,6 +166,8 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(path.c_str());
 }
 
+std::wstring WinePath(std::string_view unixPath) { return UnixToWinePath(unixPath); }
+
 std::wstring ArtifactPath(std::wstring_view name) {
 #ifdef KELDRA_ARTIFACT_DIR
   std::wstring dir = UnixToWinePath(KELDRA_ARTIFACT_DIR);

@@ -41,6 +41,9 @@ class TempFolder {
 // Removes a folder and everything below it (read-only files included).
 void RemoveTree(const std::wstring& path);
 
+// A Unix path (UTF-8, as the build knows its folders) as Wine sees it: "Z:\...".
+std::wstring WinePath(std::string_view unixPath);
+
 // Where a test keeps what it leaves for people to look at (screenshots):
 // <build folder>/artifacts/<name>, the folder made when missing.
 std::wstring ArtifactPath(std::wstring_view name);
