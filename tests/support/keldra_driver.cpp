@@ -354,6 +354,14 @@ void ClickControl(HWND window, std::string_view name) {
   if (HWND c = FindControl(window, name)) ClickAt(CentreOf(c));
 }
 
+void ClickCloseButton(HWND window) {
+  // The kit draws the button 6-40 pixels from the right edge, in the 36
+  // pixels high strip.
+  RECT r{};
+  GetWindowRect(window, &r);
+  ClickAt(POINT{r.right - 23, r.top + 18});
+}
+
 void ClickListItem(HWND window, std::string_view list, int index) {
   HWND c = FindControl(window, list);
   if (!c) return;

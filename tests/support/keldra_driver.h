@@ -109,6 +109,8 @@ bool MoveCursor(POINT p);
 // up through SendInput.
 void ClickAt(POINT p, bool right = false);
 void ClickControl(HWND window, std::string_view name);
+// A real click on the close button of a kit window's title strip.
+void ClickCloseButton(HWND window);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);
