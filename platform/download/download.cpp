@@ -300,6 +300,31 @@ bool RangeMatches(const http::ResponseHead& head, int64_t first, int64_t total) 
   return true;
 }
 
+// A connection's bytes on their way to the file: gathered into large writes,
+// since under Wine every WriteFile is a trip to the server and the receives
+// come 10240 bytes at a time.
+class PartWriter {
+ public:
+  PartWriter(Task& task, int64_t offset) : task_(task), offset_(offset) {}
+  bool Add(const char* data, size_t size) {
+    pending_.append(data, size);
+    return pending_.size() < kWriteBytes || Flush();
+  }
+  bool Flush() {
+    if (pending_.empty()) return true;
+    bool ok = task_.WriteAt(offset_, pending_.data(), pending_.size());
+    offset_ += static_cast<int64_t>(pending_.size());
+    pending_.clear();
+    return ok;
+  }
+
+ private:
+  static constexpr size_t kWriteBytes = 1 << 20;
+  Task& task_;
+  int64_t offset_;
+  std::string pending_;
+};
+
 // Reads the body of `response` and writes its bytes to the file from
 // `fileOffset`. `want` is this connection's part (-1: the whole body, however
 // long). A connection whose part ends before the body does stops there; the
@@ -311,8 +336,9 @@ int32_t FetchBody(Task& task, Connection& connection, Response& response, int64_
   http::ChunkedDecoder decoder;
   std::vector<char> buffer(static_cast<size_t>(std::max(task.params.receiveChunk, 512)));
   int64_t bodyBytes = 0;  // body bytes the server sent (decoded)
-  int64_t written = 0;    // bytes of our part written
+  int64_t written = 0;    // bytes of our part taken
   std::string decoded;
+  PartWriter writer(task, fileOffset);
 
   // Takes raw bytes off the wire; gives an outcome when the fetch is over.
   auto take = [&](std::string_view raw, std::optional<int32_t>& over) {
@@ -338,7 +364,7 @@ int32_t FetchBody(Task& task, Connection& connection, Response& response, int64_
     }
     size_t use = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(data.size())));
     if (use > 0) {
-      if (!task.WriteAt(fileOffset + written, data.data(), use)) {
+      if (!writer.Add(data.data(), use)) {
         over = kDownloadFileError;
         return;
       }
@@ -362,16 +388,16 @@ int32_t FetchBody(Task& task, Connection& connection, Response& response, int64_
       // A server that sent the whole part and then neither closed nor sent
       // more is done, however long it keeps the line open.
       const bool complete = want >= 0 && written == want && !head.chunked;
-      return (outcome == kDownloadTimedOut && complete) ? kDownloadComplete : outcome;
+      over = (outcome == kDownloadTimedOut && complete) ? kDownloadComplete : outcome;
+    } else if (n == 0) {
+      const bool cut = head.chunked  // no last chunk came
+                       || (head.contentLength >= 0 && bodyBytes < head.contentLength) || (want >= 0 && written < want);
+      over = cut ? kDownloadCutShort : kDownloadComplete;
+    } else {
+      take({buffer.data(), static_cast<size_t>(n)}, over);
     }
-    if (n == 0) {
-      if (head.chunked) return kDownloadCutShort;  // no last chunk came
-      if (head.contentLength >= 0 && bodyBytes < head.contentLength) return kDownloadCutShort;
-      if (want >= 0 && written < want) return kDownloadCutShort;
-      return kDownloadComplete;
-    }
-    take({buffer.data(), static_cast<size_t>(n)}, over);
   }
+  if (!writer.Flush() && *over == kDownloadComplete) return kDownloadFileError;
   return *over;
 }
 
