@@ -256,6 +256,7 @@ TEST_F(MapPage, TheWindowShowsSpeedAndProgressAndRefusesToClose) {
   ASSERT_NE(bar, nullptr);
   // The speed line and the bar move while the bytes come.
   EXPECT_TRUE(driver::WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) > 0; }, 10000));
+  driver::SaveScreenshot(driver::ArtifactPath(L"map-download-window.png"));  // for people to look at
   // The task's threads show while it runs (so a count after it means something).
   EXPECT_GE(ThreadCount(keldra_->Pid()), 2);
   std::string speed = driver::WindowTextGbk(driver::FindControl(window, layout, "标签EX1"));
