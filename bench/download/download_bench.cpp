@@ -15,6 +15,7 @@
 
 #include "platform/download/download.h"
 #include "platform/gbk.h"
+#include "skins/download_records.h"
 
 namespace {
 
@@ -46,17 +47,9 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   ended = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  // The task as the map page makes it: five connections, 10240-byte receives.
   DownloadParams p{};
-  p.taskKind = DownloadTaskDownload;
-  p.address = WideToGbk(argv[1]);
-  p.localFile = WideToGbk(argv[2]);
-  p.connections = 5;  // as the map page asks
-  p.connectTimeoutMs = 5000;
-  p.sendTimeoutMs = 5000;
-  p.receiveTimeoutMs = 10000;
-  p.stopWaitMs = 1000;
-  p.receiveChunk = 10240;
-  p.notifier = Notify;
+  SetMapDownload(p, WideToGbk(argv[1]), WideToGbk(argv[2]), Notify);
   const int rounds = std::max(1, _wtoi(argv[3]));
   const double curl = argc > 4 ? _wtof(argv[4]) : 0.0;
 

@@ -16,6 +16,7 @@
 #include "platform/download/download_plan.h"
 #include "platform/download/http_request.h"
 #include "platform/gbk.h"
+#include "skins/download_records.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/keldra_driver.h"
 #include "tests/support/map_server.h"
@@ -92,18 +93,10 @@ class Download : public ::testing::Test {
  protected:
   void SetUp() override { recorder.Reset(); }
 
+  // A task as the map page makes it.
   DownloadParams Params(const std::string& address, const std::string& gbkName) {
     DownloadParams p{};
-    p.taskKind = DownloadTaskDownload;
-    p.address = address;
-    p.localFile = Gbk(folder_.Path()) + "\\" + gbkName;
-    p.connections = 5;
-    p.connectTimeoutMs = 5000;
-    p.sendTimeoutMs = 5000;
-    p.receiveTimeoutMs = 10000;
-    p.stopWaitMs = 1000;
-    p.receiveChunk = 10240;
-    p.notifier = Notify;
+    SetMapDownload(p, address, Gbk(folder_.Path()) + "\\" + gbkName, Notify);
     return p;
   }
   // Runs the task to its end; the DownloadEnded note.
@@ -117,17 +110,7 @@ class Download : public ::testing::Test {
     return ended.empty() ? Note{} : ended.front();
   }
   std::wstring Local(const std::string& gbkName) const { return folder_.Path() + L"\\" + GbkToWide(gbkName); }
-  std::vector<std::wstring> FilesLeft() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE f = FindFirstFileW((folder_.Path() + L"\\*").c_str(), &fd);
-    if (f == INVALID_HANDLE_VALUE) return names;
-    do {
-      if (wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L"..")) names.push_back(fd.cFileName);
-    } while (FindNextFileW(f, &fd));
-    FindClose(f);
-    return names;
-  }
+  std::vector<std::wstring> FilesLeft() const { return driver::FilesIn(folder_.Path()); }
   static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
   driver::TempFolder folder_;

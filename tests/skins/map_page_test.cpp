@@ -136,9 +136,23 @@ class MapPage : public ::testing::Test {
   // The box's text; OK is pressed and the window is gone.
   std::string Install(HWND main, int row, HWND* windowSeen = nullptr) {
     Pick(main, row);
-    driver::ClickControl(main, "修改");
-    HWND window = keldra_->WaitForWindow(kDownloadTitle, 10000);
+    // In Wine's virtual desktop a click right after another one now and then
+    // lands where the cursor was before: a lost click leaves nothing behind
+    // (and once the window is up the main window takes no click), so try again.
+    HWND window = nullptr;
+    for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+      driver::ClickControl(main, "修改");
+      window = keldra_->WaitForWindow(kDownloadTitle, 4000);
+    }
     EXPECT_NE(window, nullptr);
+    if (!window) {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      std::printf("no download window: main enabled %d, list index %d, cursor %ld,%ld, 修改 at %ld,%ld\n",
+                  IsWindowEnabled(main), driver::ListCurrentIndex(main, "列表框EX3"), cursor.x, cursor.y,
+                  driver::CentreOf(driver::FindControl(main, "修改")).x, driver::CentreOf(driver::FindControl(main, "修改")).y);
+      driver::SaveScreenshot(driver::ArtifactPath(L"map-no-download-window.png"));
+    }
     if (windowSeen) *windowSeen = window;
     HWND box = driver::WaitForMessageBox("Orvane", keldra_->Pid(), 30000);
     EXPECT_NE(box, nullptr);
@@ -153,17 +167,7 @@ class MapPage : public ::testing::Test {
     return game_->Path() + L"\\Game\\" + GbkToWide(gbkName);
   }
   std::vector<uint8_t> ListFile() const { return driver::ReadFileBytes(GameFile("ClientZips.txt")); }
-  std::vector<std::wstring> GameFiles() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE f = FindFirstFileW((game_->Path() + L"\\Game\\*").c_str(), &fd);
-    if (f == INVALID_HANDLE_VALUE) return names;
-    do {
-      if (wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L"..")) names.push_back(fd.cFileName);
-    } while (FindNextFileW(f, &fd));
-    FindClose(f);
-    return names;
-  }
+  std::vector<std::wstring> GameFiles() const { return driver::FilesIn(game_->Path() + L"\\Game"); }
 
   std::unique_ptr<driver::TempFolder> game_;
   std::unique_ptr<KeldraProcess> keldra_;

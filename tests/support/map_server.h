@@ -16,5 +16,7 @@ std::wstring TestMapServerFile(int k);
 // A whole file's bytes; empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// The names in a folder (files and folders, without "." and "..").
+std::vector<std::wstring> FilesIn(const std::wstring& folder);
 
 }  // namespace driver
