@@ -63,4 +63,6 @@ struct DownloadParams {
   std::string fileTypes;         // 18: "|"-separated extensions (FTP listings); unused over HTTP
   std::string reserved19;        // 19-20: unused
   std::string reserved20;
+
+  bool operator==(const DownloadParams&) const = default;
 };

@@ -12,6 +12,8 @@
 #include "input/hotkey_table.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
+#include "skins/download_records.h"
+#include "skins/map_downloads.h"
 
 namespace {
 
@@ -77,6 +79,25 @@ TEST_F(GlobalsTest, RightAfterConstructionTheTablesAreEmpty) {
   DestroyGlobals();
   EXPECT_EQ(ProgramHotkeyTable(), nullptr);
   EXPECT_EQ(ScriptInterpreter(), nullptr);
+}
+
+TEST_F(GlobalsTest, TheFiveMapRowsStartAlikeWithTheirDefaultsAndGoAtTheEnd) {
+  ConstructGlobals();
+  for (int row = 1; row <= 5; ++row) {
+    MapDownloadState& state = MapDownloadRow(row);
+    ASSERT_NE(state.object, nullptr) << row;
+    ASSERT_NE(state.params, nullptr) << row;
+    EXPECT_TRUE(*state.params == DefaultDownloadParams()) << row;
+    EXPECT_EQ(state.totalSize.load(), 0.0) << row;
+    // Built without a task: nothing to count, and a stop does nothing.
+    EXPECT_EQ(GetDownloadedBytes(*state.object), 0) << row;
+    EXPECT_EQ(GetDownloadSpeed(*state.object), 0) << row;
+  }
+  DestroyGlobals();
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(MapDownloadRow(row).object, nullptr) << row;
+    EXPECT_EQ(MapDownloadRow(row).params, nullptr) << row;
+  }
 }
 
 // A script run still going when the program ends keeps what it uses alive;

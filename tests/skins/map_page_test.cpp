@@ -185,8 +185,15 @@ TEST_F(MapPage, Row3FetchesTheIceMapIntoTheGameFolderAndListsIt) {
   EXPECT_EQ(keldra_->WaitForWindow(kDownloadTitle, 100), nullptr);
   EXPECT_TRUE(GameFiles().empty());
 
+  // What the player types into the shared folder box is the HUD page's: the
+  // maps still go to the folder the registry gave at start.
+  driver::TempFolder typed(L"kgt");
+  CreateDirectoryW((typed.Path() + L"\\Game").c_str(), nullptr);
+  SendMessageW(driver::FindControl(main, "编辑框EX1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.Path().c_str()));
+
   HWND window = nullptr;
   EXPECT_EQ(Install(main, 3, &window), "修改成功！");
+  EXPECT_TRUE(driver::FilesIn(typed.Path() + L"\\Game").empty());
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(driver::ReadFileBytes(GameFile("冰雪时节.zip")) == driver::ReadFileBytes(driver::TestMapServerFile(3)));
   std::vector<uint8_t> list = ListFile();
