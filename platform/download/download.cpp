@@ -137,22 +137,19 @@ class Connection {
   // kDownloadComplete when connected.
   int32_t Open(const http::Url& url) {
     Close();
-    addrinfo hints{};
+    ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
+    ADDRINFOW* found = nullptr;
     const std::wstring host = GbkToWide(url.host);
     const std::wstring port = std::to_wstring(url.port);
-    if (GetAddrInfoW(host.c_str(), port.c_str(), reinterpret_cast<const ADDRINFOW*>(&hints),
-                     reinterpret_cast<ADDRINFOW**>(&found)) != 0) {
-      return kDownloadUnreachable;
-    }
+    if (GetAddrInfoW(host.c_str(), port.c_str(), &hints, &found) != 0) return kDownloadUnreachable;
     int32_t outcome = kDownloadUnreachable;
-    for (addrinfo* a = found; a && outcome != kDownloadComplete && outcome != kDownloadStopped; a = a->ai_next) {
+    for (ADDRINFOW* a = found; a && outcome != kDownloadComplete && outcome != kDownloadStopped; a = a->ai_next) {
       outcome = TryConnect(*a);
     }
-    FreeAddrInfoW(reinterpret_cast<ADDRINFOW*>(found));
+    FreeAddrInfoW(found);
     return outcome;
   }
 
@@ -214,7 +211,7 @@ class Connection {
     }
   }
 
-  int32_t TryConnect(const addrinfo& a) {
+  int32_t TryConnect(const ADDRINFOW& a) {
     socket_ = socket(a.ai_family, a.ai_socktype, a.ai_protocol);
     if (socket_ == INVALID_SOCKET) return kDownloadUnreachable;
     u_long nonBlocking = 1;
@@ -454,9 +451,9 @@ class TaskRun {
   void ChooseTarget() {
     target_ = task_.params.localFile;
     numbered_ = false;
-    int64_t size = FileSize(GbkToWide(target_));
-    if (size < 0 && GetFileAttributesW(GbkToWide(target_).c_str()) == INVALID_FILE_ATTRIBUTES) return;
-    if (task_.Notify(DownloadTargetExists, 0, size, 0) == 0) numbered_ = true;
+    const std::wstring wide = GbkToWide(target_);
+    if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    if (task_.Notify(DownloadTargetExists, 0, FileSize(wide), 0) == 0) numbered_ = true;
   }
 
   int32_t OpenTargetFile() {

@@ -42,7 +42,7 @@ bool AddDownloadTask(DownloadObject& object, const DownloadParams& params);
 int64_t GetDownloadSpeed(DownloadObject& object);
 // Bytes received so far by the object's task; 0 without a task.
 int64_t GetDownloadedBytes(DownloadObject& object);
-// Stops the running task (its connections are shut at once), waits for it up
+// Stops the running task (its connections end within 50 ms), waits for it up
 // to member 11's milliseconds, and detaches it, so the object is free. A task
 // that has not finished by then ends on its own later; once detached it
 // starts no further notifier call (one already under way runs to its end).
