@@ -60,6 +60,7 @@ CONF
 
 start() {
   stop
+  rm -f "$dir/access.log"
   if [ ! -f "$dir/www/map1.zip" ]; then
     python3 "$root/data/make_artwork.py" --maps "$dir/www" >/dev/null
   fi

@@ -138,9 +138,11 @@ TEST_F(Download, FromNginxEachMapArrivesByteForByteInFiveRangedParts) {
     const std::string name = kMapNames[k - 1];
     const std::vector<uint8_t> served = driver::ReadFileBytes(driver::TestMapServerFile(k));
     ASSERT_GT(served.size(), 1000000u);
-    // nginx logs the path as it came: the raw GBK bytes, \x-escaped.
-    const int before = CountLines(accessLog, "\" 206 ");
-    Note end = Run(Params(server + name, name));
+    // nginx logs each request line; a query of this round's own tells its
+    // lines from those of tests running beside it (nginx serves the file
+    // whatever the query).
+    const std::string query = "?round=" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-" + std::to_string(k);
+    Note end = Run(Params(server + name + query, name));
     EXPECT_EQ(end.extra, kDownloadComplete) << k;
     EXPECT_EQ(end.value, static_cast<int32_t>(served.size())) << k;
     auto sizes = recorder.Of(DownloadSizeKnown);
@@ -148,8 +150,8 @@ TEST_F(Download, FromNginxEachMapArrivesByteForByteInFiveRangedParts) {
     EXPECT_EQ(sizes[0].value, static_cast<int32_t>(served.size()));
     EXPECT_TRUE(driver::ReadFileBytes(Local(name)) == served) << k;
     // Five connections, each answered with its part.
-    EXPECT_TRUE(driver::WaitUntil([&] { return CountLines(accessLog, "\" 206 ") - before == 5; }, 2000))
-        << CountLines(accessLog, "\" 206 ") - before;
+    EXPECT_TRUE(driver::WaitUntil([&] { return CountLines(accessLog, query + " HTTP/1.1\" 206 ") == 5; }, 2000))
+        << CountLines(accessLog, query + " HTTP/1.1\" 206 ");
   }
 }
 
