@@ -509,18 +509,18 @@ class TaskRun {
 
   // Part i (from 0) on a connection of its own.
   void FetchPart(const http::Url& url, const std::vector<Part>& parts, size_t i, int64_t total) {
-        const Part part = parts[i];
-        Connection connection(task_);
-        Response answer;
-        int32_t outcome = Request(task_, connection, url, part.first, answer);
-        if (outcome == kDownloadComplete) {
-          if (answer.head.status != 206) outcome = answer.head.status == 200 ? kDownloadBadRange : answer.head.status;
-          else if (!RangeMatches(answer.head, part.first, total)) outcome = kDownloadBadRange;
-        }
-        if (outcome == kDownloadComplete) {
-          outcome = FetchBody(task_, connection, answer, part.first, part.Size(), i + 1 == parts.size());
-        }
-        if (outcome != kDownloadComplete) task_.Fail(outcome);
+    const Part part = parts[i];
+    Connection connection(task_);
+    Response answer;
+    int32_t outcome = Request(task_, connection, url, part.first, answer);
+    if (outcome == kDownloadComplete) {
+      if (answer.head.status != 206) outcome = answer.head.status == 200 ? kDownloadBadRange : answer.head.status;
+      else if (!RangeMatches(answer.head, part.first, total)) outcome = kDownloadBadRange;
+    }
+    if (outcome == kDownloadComplete) {
+      outcome = FetchBody(task_, connection, answer, part.first, part.Size(), i + 1 == parts.size());
+    }
+    if (outcome != kDownloadComplete) task_.Fail(outcome);
   }
 
   Task& task_;
