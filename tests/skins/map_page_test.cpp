@@ -127,9 +127,14 @@ class MapPage : public ::testing::Test {
     return main;
   }
 
+  // Clicks the row; clicked again when the click got lost (see Install).
   void Pick(HWND main, int row) {
-    driver::ClickListItem(main, "列表框EX3", row);
-    EXPECT_TRUE(driver::WaitUntil([&] { return driver::ListCurrentIndex(main, "列表框EX3") == row; }, 3000));
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+      driver::ClickListItem(main, "列表框EX3", row);
+      picked = driver::WaitUntil([&] { return driver::ListCurrentIndex(main, "列表框EX3") == row; }, 3000);
+    }
+    EXPECT_TRUE(picked);
   }
 
   // 修改 on the picked row: the download window, then the box that ends it.
