@@ -44,11 +44,13 @@ function(keldra_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# keldra_test(name [LOGIC] [DESKTOP] SOURCES ... LIBS ...)
+# keldra_test(name [LOGIC] [DESKTOP] SOURCES ... LIBS ... [PROPERTIES ...])
 # One GoogleTest program; ctest lists each of its tests. DESKTOP tests share
 # the display, the keyboard and the mouse, so ctest runs them one at a time.
+# PROPERTIES are further ctest properties of every test (for instance
+# FIXTURES_REQUIRED of a server the tests need).
 function(keldra_test name)
-  cmake_parse_arguments(A "LOGIC;DESKTOP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "LOGIC;DESKTOP" "TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(KELDRA_NATIVE AND NOT A_LOGIC)
     return()
   endif()
@@ -62,6 +64,7 @@ function(keldra_test name)
   if(A_DESKTOP)
     list(APPEND props RESOURCE_LOCK desktop)
   endif()
+  list(APPEND props ${A_PROPERTIES})
   if(KELDRA_RUN_TESTS)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES ${props})

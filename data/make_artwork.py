@@ -5,6 +5,12 @@ resources.rc, which lists the blocks as RCDATA resources.
 
     python3 data/make_artwork.py
 
+With --maps it makes only the five demo map archives that the local map
+server serves (scripts/map-server.sh), into a folder of their own; they are
+not carried and not committed:
+
+    python3 data/make_artwork.py --maps FOLDER
+
 Needs Python 3 (standard library only), ImageMagick's `convert` and the
 WenQuanYi Micro Hei font (both installed by scripts/setup.sh). Everything is
 written below data/ and committed, so a build needs neither. Running it again
@@ -18,6 +24,7 @@ is shown.
 """
 
 import math
+import os
 import shutil
 import struct
 import subprocess
@@ -630,6 +637,33 @@ def make_icon(path, tmp):
 # Archive-list texts
 
 
+# ---------------------------------------------------------------------------
+# Demo map archives for the local map server: ZIPs of stored (uncompressed)
+# textures in the map's colours, a little over a megabyte each, so that a
+# download is cut into five real parts.
+
+
+def write_demo_maps(folder):
+    """Writes mapN.zip and the same file under its GBK name (a hard link):
+    the server is asked for the GBK bytes, tests read the ASCII name."""
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    for k, m in enumerate(MAPS, 1):
+        plain = folder / f"map{k}.zip"
+        with zipfile.ZipFile(plain, "w") as archive:
+            for t in range(4 + k % 3):
+                info = zipfile.ZipInfo(f"LEVELS/Map1/Scene/Textures/{m['style']}_{t}.dds", date_time=ZIP_TIME)
+                info.compress_type = zipfile.ZIP_STORED
+                info.create_system = 0
+                info.external_attr = 0x20
+                archive.writestr(info, dds_texture(m["colours"][t % len(m["colours"])], 0xFF, t + k, size=256))
+        gbk = os.path.join(os.fsencode(str(folder)), m["file"].encode("gbk"))
+        if os.path.lexists(gbk):
+            os.unlink(gbk)
+        os.link(os.fsencode(str(plain)), gbk)
+    print(f"{len(MAPS)} demo map archives in {folder}")
+
+
 def client_zips_texts():
     """The default list and one variant per map: GBK names joined by CR LF,
     no line end after the last name."""
@@ -738,4 +772,9 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 3 and sys.argv[1] == "--maps":
+        write_demo_maps(sys.argv[2])
+    elif len(sys.argv) == 1:
+        main()
+    else:
+        sys.exit("usage: make_artwork.py [--maps FOLDER]")

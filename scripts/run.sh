@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up this Debian 12 machine, builds Keldra and starts it under 64-bit
-# Wine, with a demo game folder registered as the game's InstallPath.
+# Wine, with a demo game folder registered as the game's InstallPath and the
+# local demo map server (nginx) that the default build downloads maps from.
 #
 # On your X display when $DISPLAY is set; otherwise on a virtual display,
 # where a screenshot is taken after a few seconds (its path is printed) and
@@ -26,6 +27,18 @@ wine_game="Z:${game//\//\\}"
 # The game's 32-bit installer writes its folder into the 32-bit registry view.
 scripts/wine-env.sh exec "$run" /usr/lib/wine/wine64 reg add 'HKLM\SOFTWARE\Tencent\LOL' \
   /v InstallPath /t REG_SZ /d "$wine_game" /reg:32 /f >/dev/null 2>&1
+
+# The demo map server, when the build's map server (KELDRA_MAP_SERVER) is
+# one on this machine: nginx serving the demo map archives under their GBK
+# names. A build for a real server needs none.
+map_server=$(sed -n 's/^KELDRA_MAP_SERVER:STRING=//p' build/x86_64/CMakeCache.txt)
+if [[ "$map_server" =~ ^http://(127\.0\.0\.1|localhost):([0-9]+)/ ]]; then
+  if scripts/map-server.sh start "$run/map-server" "${BASH_REMATCH[2]}"; then
+    trap 'scripts/map-server.sh stop "$run/map-server" >/dev/null 2>&1 || true' EXIT
+  else
+    echo "Keldra: the demo map server did not start (is port ${BASH_REMATCH[2]} taken?); map downloads will fail" >&2
+  fi
+fi
 
 exe="$PWD/build/x86_64/bin/Keldra.exe"
 echo "Keldra: starting $exe (game folder $wine_game)"

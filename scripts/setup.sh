@@ -13,7 +13,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libz-mingw-w64-dev zlib1g-dev googletest libboost1.81-dev
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
-  fonts-wqy-microhei zip unzip locales
+  fonts-wqy-microhei zip unzip locales nginx-light curl
 )
 
 # minizip is compiled from Debian's own zlib source package, which needs a

@@ -8,6 +8,7 @@
 #include "shell/registry.h"
 #include "shell/trace.h"
 #include "shell/tray_icon.h"
+#include "skins/map_downloads.h"
 
 namespace {
 
@@ -25,23 +26,23 @@ const GlobalSlot kDeclarationOrder[] = {
     {"TrayUserRoutine", nullptr, nullptr},
     {"TrayIconRecord", ConstructTrayRecord, DestroyTrayRecord},
     {"TaskbarCreatedMessage", nullptr, nullptr},
-    {"DownloadObject2", nullptr, nullptr},
+    {"DownloadObject2", [] { ConstructDownloadObject(2); }, [] { DestroyDownloadObject(2); }},
     {"TotalSize2", nullptr, nullptr},
-    {"DownloadParams5", nullptr, nullptr},
-    {"DownloadObject5", nullptr, nullptr},
+    {"DownloadParams5", [] { ConstructDownloadParams(5); }, [] { DestroyDownloadParams(5); }},
+    {"DownloadObject5", [] { ConstructDownloadObject(5); }, [] { DestroyDownloadObject(5); }},
     {"TotalSize5", nullptr, nullptr},
-    {"DownloadParams2", nullptr, nullptr},
-    {"DownloadObject1", nullptr, nullptr},
+    {"DownloadParams2", [] { ConstructDownloadParams(2); }, [] { DestroyDownloadParams(2); }},
+    {"DownloadObject1", [] { ConstructDownloadObject(1); }, [] { DestroyDownloadObject(1); }},
     {"TotalSize1", nullptr, nullptr},
-    {"DownloadObject3", nullptr, nullptr},
+    {"DownloadObject3", [] { ConstructDownloadObject(3); }, [] { DestroyDownloadObject(3); }},
     {"TotalSize3", nullptr, nullptr},
-    {"DownloadParams1", nullptr, nullptr},
-    {"DownloadObject4", nullptr, nullptr},
+    {"DownloadParams1", [] { ConstructDownloadParams(1); }, [] { DestroyDownloadParams(1); }},
+    {"DownloadObject4", [] { ConstructDownloadObject(4); }, [] { DestroyDownloadObject(4); }},
     {"TotalSize4", nullptr, nullptr},
     {"ScriptStartKey", nullptr, nullptr},
     {"ScriptInterpreter", ConstructScriptInterpreter, DestroyScriptInterpreter},
-    {"DownloadParams3", nullptr, nullptr},
-    {"DownloadParams4", nullptr, nullptr},
+    {"DownloadParams3", [] { ConstructDownloadParams(3); }, [] { DestroyDownloadParams(3); }},
+    {"DownloadParams4", [] { ConstructDownloadParams(4); }, [] { DestroyDownloadParams(4); }},
 };
 
 }  // namespace

@@ -1,5 +1,51 @@
 #include "skins/map_page.h"
 
-#include "platform/kit/kit.h"
+#include <windows.h>
 
-void BindMapPage(kit::Window& mainWindow) {}
+#include "data/blobs.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/window_loading.h"
+#include "platform/runtime/runtime.h"
+#include "skins/client_zips.h"
+#include "skins/download_records.h"
+#include "skins/download_window_layout.h"
+#include "skins/game_folder.h"
+#include "skins/map_downloads.h"
+#include "skins/skin_tables.h"
+
+namespace {
+
+kit::Window* page = nullptr;
+
+void OnMapSkinListSelect() {
+  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3").CurrentIndex());
+  if (!map) return;
+  page->Get<kit::Picture>("图片框EX2").SetPicture(EmbeddedBlob(map->preview));
+}
+
+void OnApplyMapButtonClick() {
+  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3").CurrentIndex());
+  if (!map) return;
+  const int row = map->index;
+  // Modal: returns once the download window is gone.
+  rt::LoadWindow(DownloadWindowLayout(row), [row](kit::Window& window) { OnDownloadWindowCreated(row, window); },
+                 true);
+}
+
+void OnRestoreMapButtonClick() {
+  WriteClientZipsList(BlobId::ClientZipsDefault);
+  // Numbered copies (城市之风(1).zip) are not the maps' own names and stay.
+  for (const MapSkinEntry& map : MapSkinTable()) {
+    rt::RemoveFile(MapLocalFile(GameFolderPath(), map));
+  }
+  kit::KitMessageBox("还原成功！", MB_ICONINFORMATION, "提醒 :");
+}
+
+}  // namespace
+
+void BindMapPage(kit::Window& mainWindow) {
+  page = &mainWindow;
+  mainWindow.Get<kit::Listbox>("列表框EX3").onItemChosen = OnMapSkinListSelect;
+  mainWindow.Get<kit::Superbutton>("修改").onClick = OnApplyMapButtonClick;
+  mainWindow.Get<kit::Superbutton>("恢复").onClick = OnRestoreMapButtonClick;
+}

@@ -55,7 +55,7 @@ void WriteBytes(const std::wstring& path, std::string_view bytes) {
 }
 
 // The names of the files of a folder.
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW fd;
   HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
@@ -305,7 +305,7 @@ TEST_F(ScriptPage, CancellingEitherDialogChangesNothing) {
   Sleep(200);
   EXPECT_EQ(Text(kStartLine), "启动热键(Q)");
   EXPECT_EQ(Text(kEditor), "按键(Q)");
-  EXPECT_TRUE(FilesIn(folder_.Path()).empty());
+  EXPECT_TRUE(FolderNames(folder_.Path()).empty());
   // A cancelled dialog keeps its proposal for the next one.
   Press("按钮EX12");
   HWND dialog = driver::WaitForMessageBox(kSaveTitle, Pid());
@@ -336,7 +336,7 @@ TEST_F(ScriptPage, ASaveIntoAReadOnlyOrLockedFileLeavesTheOldFile) {
   CloseHandle(hold);
   EXPECT_EQ(ReadBytes(locked), old);
 
-  EXPECT_EQ(FilesIn(folder_.Path()).size(), 2u) << "a temporary file was left";
+  EXPECT_EQ(FolderNames(folder_.Path()).size(), 2u) << "a temporary file was left";
   EXPECT_FALSE(driver::MessageBoxShown("Orvane :", Pid()));
   // The same save into a free file works.
   const std::wstring free = folder_.Path() + L"\\free.lua";

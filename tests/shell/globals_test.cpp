@@ -14,6 +14,8 @@
 #include "shell/registry.h"
 #include "shell/trace.h"
 #include "shell/tray_icon.h"
+#include "skins/download_records.h"
+#include "skins/map_downloads.h"
 
 namespace {
 
@@ -50,7 +52,10 @@ TEST_F(GlobalsTest, ConstructionAndTearDownBothFollowTheDeclarationOrder) {
   // The tear-down walks the same order, not the reverse.
   EXPECT_EQ(released, JoinedInDeclarationOrder(false));
   EXPECT_EQ(released, (std::vector<std::string>{"HotkeyTable", "LastSavedScriptText", "LastLoadedScriptText",
-                                                "RegistryObject", "TrayIconRecord", "ScriptInterpreter"}));
+                                                "RegistryObject", "TrayIconRecord", "DownloadObject2", "DownloadParams5",
+                                                "DownloadObject5", "DownloadParams2", "DownloadObject1", "DownloadObject3",
+                                                "DownloadParams1", "DownloadObject4", "ScriptInterpreter",
+                                                "DownloadParams3", "DownloadParams4"}));
 }
 
 TEST_F(GlobalsTest, DeclarationOrderKeepsTheMapRowsInterleaved) {
@@ -84,6 +89,25 @@ TEST_F(GlobalsTest, RightAfterConstructionTheTablesAreEmpty) {
   EXPECT_EQ(ProgramHotkeyTable(), nullptr);
   EXPECT_EQ(ScriptInterpreter(), nullptr);
   EXPECT_EQ(TrayRecord(), nullptr);
+}
+
+TEST_F(GlobalsTest, TheFiveMapRowsStartAlikeWithTheirDefaultsAndGoAtTheEnd) {
+  ConstructGlobals();
+  for (int row = 1; row <= 5; ++row) {
+    MapDownloadState& state = MapDownloadRow(row);
+    ASSERT_NE(state.object, nullptr) << row;
+    ASSERT_NE(state.params, nullptr) << row;
+    EXPECT_TRUE(*state.params == DefaultDownloadParams()) << row;
+    EXPECT_EQ(state.totalSize.load(), 0.0) << row;
+    // Built without a task: nothing to count, and a stop does nothing.
+    EXPECT_EQ(GetDownloadedBytes(*state.object), 0) << row;
+    EXPECT_EQ(GetDownloadSpeed(*state.object), 0) << row;
+  }
+  DestroyGlobals();
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(MapDownloadRow(row).object, nullptr) << row;
+    EXPECT_EQ(MapDownloadRow(row).params, nullptr) << row;
+  }
 }
 
 // A script run still going when the program ends keeps what it uses alive;

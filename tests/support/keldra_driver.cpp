@@ -157,16 +157,18 @@ void RemoveTree(const std::wstring& path) {
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+  std::vector<uint8_t> bytes;
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return bytes;
+  char buf[65536];
   DWORD got = 0;
-  if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(file);
-  bytes.resize(got);
+  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.insert(bytes.end(), buf, buf + got);
+  CloseHandle(f);
   return bytes;
 }
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::wstring> FolderNames(const std::wstring& folder) {
   std::vector<std::wstring> names;
@@ -181,6 +183,7 @@ std::vector<std::wstring> FolderNames(const std::wstring& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+std::wstring WinePath(std::string_view unixPath) { return UnixToWinePath(unixPath); }
 
 std::wstring ArtifactPath(std::wstring_view name) {
 #ifdef KELDRA_ARTIFACT_DIR
@@ -433,6 +436,14 @@ void SetControlText(HWND window, std::string_view name, std::string_view gbk) {
 bool IsChecked(HWND window, std::string_view name) {
   HWND c = FindControl(window, name);
   return c && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void ClickCloseButton(HWND window) {
+  // The kit draws the button 6-40 pixels from the right edge, in the 36
+  // pixels high strip.
+  RECT r{};
+  GetWindowRect(window, &r);
+  ClickAt(POINT{r.right - 23, r.top + 18});
 }
 
 void ClickListItem(HWND window, std::string_view list, int index) {

@@ -44,8 +44,12 @@ void RemoveTree(const std::wstring& path);
 // A file's bytes, read as another program would (sharing read and write);
 // empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
+bool FileExists(const std::wstring& path);
 // The names of what a folder holds, files and folders, sorted.
 std::vector<std::wstring> FolderNames(const std::wstring& folder);
+
+// A Unix path (UTF-8, as the build knows its folders) as Wine sees it: "Z:\...".
+std::wstring WinePath(std::string_view unixPath);
 
 // Where a test keeps what it leaves for people to look at (screenshots):
 // <build folder>/artifacts/<name>, the folder made when missing.
@@ -127,6 +131,8 @@ void PressControl(HWND window, std::string_view name);
 // boxes, which take only key presses.
 void SetControlText(HWND window, std::string_view name, std::string_view gbk);
 bool IsChecked(HWND window, std::string_view name);
+// A real click on the close button of a kit window's title strip.
+void ClickCloseButton(HWND window);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);

@@ -1,0 +1,51 @@
+#include "skins/download_display.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/download/download_params.h"
+
+std::string SpeedCaption(int64_t bytesThisTick) {
+  const double kb = static_cast<double>(bytesThisTick) / 1024.0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.13g", kb);
+  std::string number(text);
+  if (number.size() > 4) number.resize(4);
+  return "速度：" + number + "kb/秒";
+}
+
+int ProgressPercent(int64_t downloaded, double totalSize) {
+  if (!(totalSize > 0)) return 0;
+  const double p = static_cast<double>(downloaded) / totalSize * 100.0;
+  const double rounded = std::floor(p + 0.5);
+  if (rounded >= 2147483647.0) return 2147483647;
+  if (rounded <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(rounded);
+}
+
+DownloadEnd JudgeDownloadEnd(int32_t outcome, int64_t received, double totalSize) {
+  if (outcome == kDownloadStopped) return DownloadEnd::kStopped;
+  if (outcome != kDownloadComplete) return DownloadEnd::kFailed;
+  if (!(totalSize > 0) || static_cast<double>(received) != totalSize) return DownloadEnd::kFailed;
+  return DownloadEnd::kInstalled;
+}
+
+std::string DownloadFailureText(int32_t outcome) {
+  std::string why;
+  switch (outcome) {
+    case kDownloadUnreachable: why = "连接不上地图服务器。"; break;
+    case kDownloadTimedOut: why = "服务器太久没有响应，连接超时。"; break;
+    case kDownloadCutShort: why = "连接中途断开，地图没有下载完整。"; break;
+    case kDownloadTooLong: why = "服务器发来的数据比它声明的多，文件不可信。"; break;
+    case kDownloadBadRange: why = "服务器发来的不是所请求的那一段数据。"; break;
+    case kDownloadBadResponse: why = "服务器的回答无法识别。"; break;
+    case kDownloadTooManyRedirects: why = "服务器转向的次数太多。"; break;
+    case kDownloadFileError: why = "无法在游戏文件夹里写入地图文件。"; break;
+    case kDownloadBadAddress: why = "地图服务器的地址无效。"; break;
+    case kDownloadComplete: why = "收到的数据和声明的大小不一致。"; break;
+    default:
+      why = outcome > 0 ? "服务器回答错误 " + std::to_string(outcome) + "。" : "未知错误。";
+      break;
+  }
+  return "下载失败：" + why + "\r\n游戏的文件列表没有改动。";
+}
