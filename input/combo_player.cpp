@@ -18,3 +18,23 @@ int NominalDurationMs(std::span<const ComboStep> steps) {
   }
   return total;
 }
+
+std::vector<ComboEvent> NominalEvents(std::span<const ComboStep> steps) {
+  std::vector<ComboEvent> events;
+  int t = 0;
+  for (const ComboStep& step : steps) {
+    switch (step.kind) {
+      case ComboStepKind::Key:
+        events.push_back({ComboEvent::KeyDown, step.value, t});
+        events.push_back({ComboEvent::KeyUp, step.value, t + kComboKeyHoldMs});
+        t += kComboKeyStepMs;
+        break;
+      case ComboStepKind::Wait: t += step.value; break;
+      case ComboStepKind::Click:
+        events.push_back({ComboEvent::ButtonDown, step.value, t});
+        events.push_back({ComboEvent::ButtonUp, step.value, t});
+        break;
+    }
+  }
+  return events;
+}

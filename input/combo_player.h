@@ -3,6 +3,7 @@
 // recorder and the program plays the same code into the system.
 #pragma once
 #include <span>
+#include <vector>
 
 #include "input/combo_table.h"
 #include "input/input_actions.h"
@@ -19,3 +20,15 @@ constexpr int kComboKeyStepMs = 2 * kComboKeyHoldMs;
 // The nominal length of a sequence in milliseconds: key steps 100 ms each,
 // waits as listed, clicks none.
 int NominalDurationMs(std::span<const ComboStep> steps);
+
+// One input event of a played sequence, at its nominal time from the start
+// of the run: what a window with the focus (keys) or under the cursor
+// (buttons) receives. A click is its button's down and up at one instant.
+struct ComboEvent {
+  enum Kind { KeyDown, KeyUp, ButtonDown, ButtonUp } kind;
+  int value;  // the virtual key, or the button (1 left, 2 right)
+  int atMs;
+  friend bool operator==(const ComboEvent&, const ComboEvent&) = default;
+};
+// The events the steps make, in order; for measuring a run against them.
+std::vector<ComboEvent> NominalEvents(std::span<const ComboStep> steps);

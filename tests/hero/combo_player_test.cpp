@@ -110,6 +110,28 @@ TEST(ComboPlayer, RowsAsWrittenOut) {
   }
 }
 
+// The nominal events that runs are measured against are what the player
+// does: a key's down and up, a click's down and up at one instant.
+TEST(ComboPlayer, NominalEventsAreWhatThePlayerPlays) {
+  for (const ComboOption& row : ComboOptionTable()) {
+    SCOPED_TRACE(std::string(row.checkBox));
+    Recorder recorder;
+    PlayCombo(row.sequence, recorder);
+    std::vector<Event> nominal;
+    for (const ComboEvent& e : NominalEvents(row.sequence)) {
+      if (e.kind == ComboEvent::KeyDown) nominal.push_back({'D', e.value, e.atMs});
+      if (e.kind == ComboEvent::KeyUp) nominal.push_back({'U', e.value, e.atMs});
+      if (e.kind == ComboEvent::ButtonDown) nominal.push_back({'C', e.value, e.atMs});
+    }
+    EXPECT_EQ(nominal, recorder.events);
+  }
+  const std::vector<ComboEvent> vn = NominalEvents(FindComboOption("VN")->sequence);
+  ASSERT_EQ(vn.size(), 6u);
+  EXPECT_EQ(vn[0], (ComboEvent{ComboEvent::ButtonDown, 1, 200}));
+  EXPECT_EQ(vn[1], (ComboEvent{ComboEvent::ButtonUp, 1, 200}));
+  EXPECT_EQ(vn[5], (ComboEvent{ComboEvent::ButtonUp, 2, 500}));
+}
+
 TEST(ComboPlayer, RunsLastFromAQuarterSecondToLightSpeedQA) {
   // Two key steps and one 50 ms wait at the shortest; 光速QA, ten keys and
   // 1440 ms of waits, at the longest.

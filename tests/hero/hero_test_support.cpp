@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "input/combo_player.h"
 #include "input/hero_table.h"
 
 namespace herotest {
@@ -71,25 +72,17 @@ struct Expected {
 
 std::vector<Expected> ExpectedEvents(std::span<const ComboStep> steps) {
   std::vector<Expected> events;
-  int t = 0;
-  bool started = false;
-  int origin = 0;
-  auto add = [&](UINT message, int vk, int at) {
-    if (!started) started = true, origin = at;
-    events.push_back({message, vk, at - origin});
-  };
-  for (const ComboStep& s : steps) {
-    switch (s.kind) {
-      case ComboStepKind::Key:
-        add(WM_KEYDOWN, s.value, t);
-        add(WM_KEYUP, s.value, t + 50);
-        t += 100;
-        break;
-      case ComboStepKind::Wait: t += s.value; break;
-      case ComboStepKind::Click:
-        add(s.value == kComboClickRight ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, 0, t);
-        add(s.value == kComboClickRight ? WM_RBUTTONUP : WM_LBUTTONUP, 0, t);
-        break;
+  const std::vector<ComboEvent> nominal = NominalEvents(steps);
+  for (const ComboEvent& e : nominal) {
+    const bool right = e.value == kComboClickRight;
+    const UINT down = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    const UINT up = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+    const int at = e.atMs - nominal.front().atMs;
+    switch (e.kind) {
+      case ComboEvent::KeyDown: events.push_back({WM_KEYDOWN, e.value, at}); break;
+      case ComboEvent::KeyUp: events.push_back({WM_KEYUP, e.value, at}); break;
+      case ComboEvent::ButtonDown: events.push_back({down, 0, at}); break;
+      case ComboEvent::ButtonUp: events.push_back({up, 0, at}); break;
     }
   }
   return events;
