@@ -20,8 +20,15 @@ bool PickHero(HWND main, int hero) {
   const HeroEntry* entry = HeroAt(hero);
   if (!entry) return false;
   std::string_view first = entry->rows.front().checkBox;
-  driver::ClickListItem(main, "列表框EX2", hero);
-  return driver::WaitUntil([&] { return driver::IsShown(main, first); }, 5000) && driver::WaitForIdle(main);
+  auto picked = [&] { return driver::ListCurrentIndex(main, "列表框EX2") == hero && driver::IsShown(main, first); };
+  // The list is scrolled by messages from here and clicked by real input;
+  // under load the click now and then lands on a neighbouring row, which
+  // the program rightly shows. Then the player clicks again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    driver::ClickListItem(main, "列表框EX2", hero);
+    if (driver::WaitUntil(picked, 3000)) return driver::WaitForIdle(main);
+  }
+  return false;
 }
 
 bool ClickOption(HWND main, std::string_view checkBox, bool wantChecked) {

@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -377,11 +378,23 @@ bool WaitForIdle(HWND window, int timeoutMs) {
 }
 
 void ClickAt(POINT p, bool right) {
+  // Two clicks close together in place and time make a double click, which a
+  // list box takes for no new choice: a second click at the same spot waits
+  // out the double-click time, as a player's next single click would.
+  static POINT lastPoint{-10000, -10000};
+  static int64_t lastTime = 0;
+  const int dx = GetSystemMetrics(SM_CXDOUBLECLK), dy = GetSystemMetrics(SM_CYDOUBLECLK);
+  const double since = CounterMs(Counter() - lastTime);
+  if (std::abs(p.x - lastPoint.x) <= dx && std::abs(p.y - lastPoint.y) <= dy && since <= GetDoubleClickTime()) {
+    Sleep(static_cast<DWORD>(GetDoubleClickTime() - since) + 50);
+  }
   MoveCursor(p);
   Sleep(30);
   SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   Sleep(30);
   SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+  lastPoint = p;
+  lastTime = Counter();
   Sleep(50);
 }
 
