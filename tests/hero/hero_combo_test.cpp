@@ -19,16 +19,7 @@ using namespace herotest;
 
 std::span<const ComboStep> SequenceOf(std::string_view checkBox) { return FindComboOption(checkBox)->sequence; }
 
-class HeroCombos : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(keldra_.Started());
-    main_ = keldra_.WaitForMainWindow();
-    ASSERT_NE(main_, nullptr);
-  }
-  driver::KeldraProcess keldra_;
-  HWND main_ = nullptr;
-};
+using HeroCombos = KeldraTest;
 
 TEST(ComboEntries, ThirtySevenDistinctRoutinesFromTheTable) {
   std::set<LPTHREAD_START_ROUTINE> routines;

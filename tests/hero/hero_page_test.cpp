@@ -20,12 +20,11 @@ using namespace herotest;
 constexpr int kPlainColours = 16;
 constexpr int kPictureColours = 200;
 
-class HeroPage : public ::testing::Test {
+class HeroPage : public KeldraTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(keldra_.Started());
-    main_ = keldra_.WaitForMainWindow();
-    ASSERT_NE(main_, nullptr);
+    KeldraTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ShowPage(main_, "英雄连招"));
   }
   std::vector<std::string> VisibleOptionControls() const {
@@ -36,9 +35,6 @@ class HeroPage : public ::testing::Test {
     return shown;
   }
   int PictureColours() const { return driver::DistinctColours(driver::ScreenRectOf(main_, "zuo2")); }
-
-  driver::KeldraProcess keldra_;
-  HWND main_ = nullptr;
 };
 
 TEST_F(HeroPage, FirstVisitShowsTheTitlesInOrderNoPictureAndNoOption) {

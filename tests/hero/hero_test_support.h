@@ -15,6 +15,18 @@
 
 namespace herotest {
 
+// A test on a Keldra.exe of its own, started with its main window showing.
+class KeldraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(keldra_.Started());
+    main_ = keldra_.WaitForMainWindow();
+    ASSERT_NE(main_, nullptr);
+  }
+  driver::KeldraProcess keldra_;
+  HWND main_ = nullptr;
+};
+
 // The stand-in game window's place: right of Keldra's window (50,50 to
 // 700,502), so clicks meant for one never land on the other.
 constexpr RECT kGameArea{720, 40, 1010, 420};

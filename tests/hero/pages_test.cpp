@@ -68,12 +68,10 @@ std::vector<std::string> Violations(MainWindowPage page, const Snapshot& before,
   return broken;
 }
 
-class Pages : public ::testing::Test {
+class Pages : public KeldraTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(keldra_.Started());
-    main_ = keldra_.WaitForMainWindow();
-    ASSERT_NE(main_, nullptr);
+    KeldraTest::SetUp();
     Sleep(300);  // the first paint of every control
   }
   // Clicks the page's button and checks the result against the state before.
@@ -90,9 +88,6 @@ class Pages : public ::testing::Test {
     Sleep(400);  // let the page paint
     EXPECT_TRUE(driver::SaveScreenshot(driver::ArtifactPath(name)));
   }
-
-  driver::KeldraProcess keldra_;
-  HWND main_ = nullptr;
 };
 
 TEST_F(Pages, AfterStartOnlyTheHomePageShowsWithItsButtonSelected) {
