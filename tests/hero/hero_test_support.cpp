@@ -21,6 +21,7 @@ bool PickHero(HWND main, int hero) {
   if (!entry) return false;
   std::string_view first = entry->rows.front().checkBox;
   auto picked = [&] { return driver::ListCurrentIndex(main, "列表框EX2") == hero && driver::IsShown(main, first); };
+  if (picked()) return true;  // shown already: a player would not click again
   // The list is scrolled by messages from here and clicked by real input;
   // under load the click now and then lands on a neighbouring row, which
   // the program rightly shows. Then the player clicks again.
@@ -40,7 +41,9 @@ bool ClickOption(HWND main, std::string_view checkBox, bool wantChecked) {
 
 bool CheckOption(HWND main, std::string_view checkBox) {
   const HeroEntry* hero = HeroOfCheckBox(checkBox);
-  return hero && ShowPage(main, "英雄连招") && PickHero(main, hero->index) && ClickOption(main, checkBox, true);
+  const bool onHeroPage = driver::HasSelectedLook(main, "英雄连招");
+  return hero && (onHeroPage || ShowPage(main, "英雄连招")) && PickHero(main, hero->index) &&
+         ClickOption(main, checkBox, true);
 }
 
 std::vector<GameWindow::Event> PlayHotkey(GameWindow& game, int hotkey, int quietMs,
