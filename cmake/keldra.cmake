@@ -41,11 +41,14 @@ function(keldra_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# keldra_test(name [LOGIC] [DESKTOP] SOURCES ... LIBS ...)
+# keldra_test(name [LOGIC] [DESKTOP] [SERIAL] SOURCES ... LIBS ...)
 # One GoogleTest program; ctest lists each of its tests. DESKTOP tests share
 # the display, the keyboard and the mouse, so ctest runs them one at a time.
+# SERIAL tests run with no other test beside them: for tests that take the
+# whole desktop over (foreground changes, global key and mouse input) long
+# enough that test programs running beside them under Wine were seen to hang.
 function(keldra_test name)
-  cmake_parse_arguments(A "LOGIC;DESKTOP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "LOGIC;DESKTOP;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(KELDRA_NATIVE AND NOT A_LOGIC)
     return()
   endif()
@@ -58,6 +61,9 @@ function(keldra_test name)
   set(props LABELS "${name}" TIMEOUT ${A_TIMEOUT})
   if(A_DESKTOP)
     list(APPEND props RESOURCE_LOCK desktop)
+  endif()
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(KELDRA_RUN_TESTS)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

@@ -10,7 +10,14 @@ namespace herotest {
 
 using driver::GameWindow;
 
+bool Activate(HWND main) {
+  if (GetForegroundWindow() == main) return true;
+  SetForegroundWindow(main);
+  return driver::WaitUntil([main] { return GetForegroundWindow() == main; }, 3000) && driver::WaitForIdle(main);
+}
+
 bool ShowPage(HWND main, std::string_view button) {
+  Activate(main);
   driver::ClickControl(main, button);
   return driver::WaitUntil([&] { return driver::HasSelectedLook(main, button); }, 5000) &&
          driver::WaitForIdle(main);
@@ -25,6 +32,7 @@ bool PickHero(HWND main, int hero) {
   // The list is scrolled by messages from here and clicked by real input;
   // under load the click now and then lands on a neighbouring row, which
   // the program rightly shows. Then the player clicks again.
+  Activate(main);
   for (int attempt = 0; attempt < 3; ++attempt) {
     driver::ClickListItem(main, "列表框EX2", hero);
     if (driver::WaitUntil(picked, 3000)) return driver::WaitForIdle(main);
@@ -34,6 +42,7 @@ bool PickHero(HWND main, int hero) {
 
 bool ClickOption(HWND main, std::string_view checkBox, bool wantChecked) {
   if (driver::IsChecked(main, checkBox) == wantChecked) return false;
+  Activate(main);
   driver::ClickControl(main, checkBox);
   return driver::WaitUntil([&] { return driver::IsChecked(main, checkBox) == wantChecked; }, 5000) &&
          driver::WaitForIdle(main);

@@ -15,13 +15,19 @@
 
 namespace herotest {
 
-// A test on a Keldra.exe of its own, started with its main window showing.
+// A test on a Keldra.exe of its own, started with its main window showing
+// and closed at the end as a player closes it (the window's close button),
+// rather than ended from outside.
 class KeldraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(keldra_.Started());
     main_ = keldra_.WaitForMainWindow();
     ASSERT_NE(main_, nullptr);
+  }
+  void TearDown() override {
+    if (main_ && IsWindow(main_)) PostMessageW(main_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(keldra_.WaitForExit(), 0);
   }
   driver::KeldraProcess keldra_;
   HWND main_ = nullptr;
@@ -41,6 +47,10 @@ constexpr RECT kGameArea{720, 40, 1010, 420};
 constexpr double kEarlyMs = 15;
 constexpr double kLateMs = 60;
 
+// Brings Keldra's window to the front with the keyboard focus, as a player's
+// click on it does, so that the next click acts on the control it lands on
+// rather than on the activation.
+bool Activate(HWND main);
 // Clicks a page button and waits until it bears the selected look.
 bool ShowPage(HWND main, std::string_view button);
 // Clicks hero 1-25 in the hero list and waits until its first check box shows.
