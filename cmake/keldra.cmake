@@ -44,13 +44,16 @@ function(keldra_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# keldra_test(name [LOGIC] [DESKTOP] SOURCES ... LIBS ... [PROPERTIES ...])
+# keldra_test(name [LOGIC] [DESKTOP] [SERIAL] SOURCES ... LIBS ... [PROPERTIES ...])
 # One GoogleTest program; ctest lists each of its tests. DESKTOP tests share
 # the display, the keyboard and the mouse, so ctest runs them one at a time.
+# SERIAL tests run with no other test beside them: for tests that take the
+# whole desktop over (foreground changes, global key and mouse input) long
+# enough that test programs running beside them under Wine were seen to hang.
 # PROPERTIES are further ctest properties of every test (for instance
 # FIXTURES_REQUIRED of a server the tests need).
 function(keldra_test name)
-  cmake_parse_arguments(A "LOGIC;DESKTOP" "TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(A "LOGIC;DESKTOP;SERIAL" "TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(KELDRA_NATIVE AND NOT A_LOGIC)
     return()
   endif()
@@ -65,6 +68,9 @@ function(keldra_test name)
     list(APPEND props RESOURCE_LOCK desktop)
   endif()
   list(APPEND props ${A_PROPERTIES})
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   if(KELDRA_RUN_TESTS)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES ${props})

@@ -143,3 +143,11 @@ int ComboEntryCount() {
   return static_cast<int>(std::count_if(std::begin(kComboOptions), std::end(kComboOptions),
                                         [](const ComboOption& row) { return FirstRowOfItsSequence(&row); }));
 }
+
+std::span<const ComboStep> ComboEntrySequence(int entry) {
+  int seen = 0;
+  for (const ComboOption& row : kComboOptions) {
+    if (FirstRowOfItsSequence(&row) && ++seen == entry) return row.sequence;
+  }
+  return {};
+}

@@ -43,3 +43,5 @@ const ComboOption* FindComboOption(std::string_view checkBox);
 // table.
 int ComboEntryIndex(const ComboOption& option);
 int ComboEntryCount();
+// The sequence that entry 1-37 plays; empty outside.
+std::span<const ComboStep> ComboEntrySequence(int entry);

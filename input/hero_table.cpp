@@ -97,3 +97,13 @@ const HeroEntry* HeroOfCheckBox(std::string_view checkBox) {
   }
   return nullptr;
 }
+
+std::vector<std::string_view> HeroEntry::Controls() const {
+  std::vector<std::string_view> names;
+  for (const HeroOptionRow& row : rows) {
+    names.push_back(row.checkBox);
+    names.push_back(row.Option().captionLabel);
+  }
+  for (const HeroExtraLabel& label : extraLabels) names.push_back(label.name);
+  return names;
+}

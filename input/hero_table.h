@@ -5,6 +5,7 @@
 #pragma once
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "data/blobs.h"
 #include "input/combo_table.h"
@@ -35,6 +36,10 @@ struct HeroEntry {
   int labelLeft;
   std::span<const HeroOptionRow> rows;  // top to bottom
   std::span<const HeroExtraLabel> extraLabels;
+
+  // The hero's option controls: each row's check box then its caption label,
+  // top to bottom, then the extra labels.
+  std::vector<std::string_view> Controls() const;
 
   int LabelLeftOf(const HeroOptionRow& row) const { return row.labelLeft ? row.labelLeft : labelLeft; }
   // The rows of heroes 21-25 were drawn one pixel taller.

@@ -1,5 +1,5 @@
 # Hotkey table and poll, key and mouse synthesis with precise delays, key
-# names, and the key boxes of the custom-combo page.
+# names, the combos' thread entries, and the key boxes of the custom-combo page.
 list(APPEND INPUT_LOGIC_SOURCES
   hotkey_table.cpp
   key_names.cpp
@@ -9,6 +9,7 @@ list(APPEND INPUT_SYSTEM_SOURCES
   key_synthesis.cpp
   precise_delay.cpp
   timer_resolution.cpp
-  system_input.cpp)
+  system_input.cpp
+  combo_entries.cpp)
 list(APPEND INPUT_PAGE_SOURCES
   key_boxes.cpp)

@@ -64,11 +64,7 @@ std::vector<std::string_view> HeroOptionControls(int firstHero, int lastHero) {
   std::vector<std::string_view> names;
   for (const HeroEntry& hero : HeroTable()) {
     if (hero.index < firstHero || hero.index > lastHero) continue;
-    for (const HeroOptionRow& row : hero.rows) {
-      names.push_back(row.checkBox);
-      names.push_back(row.Option().captionLabel);
-    }
-    for (const HeroExtraLabel& label : hero.extraLabels) names.push_back(label.name);
+    for (std::string_view name : hero.Controls()) names.push_back(name);
   }
   return names;
 }
@@ -85,4 +81,17 @@ std::vector<std::string_view> PageControls() {
   }
   for (std::string_view name : HeroOptionControls()) names.push_back(name);
   return names;
+}
+
+std::vector<VisibilityWrite> PageVisibilityWrites(MainWindowPage page) {
+  const std::span<const std::string_view> shown = PageControlSet(page);
+  const std::vector<std::string_view> kept =
+      page == MainWindowPage::HeroComboPage ? HeroOptionControls(1, kLastHeroKeptByHeroPageButton)
+                                            : std::vector<std::string_view>{};
+  std::vector<VisibilityWrite> writes;
+  for (std::string_view name : PageControls()) {
+    if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+    writes.push_back({name, std::find(shown.begin(), shown.end(), name) != shown.end()});
+  }
+  return writes;
 }

@@ -51,3 +51,16 @@ constexpr int kLastHeroKeptByHeroPageButton = 17;
 // Every control whose visibility page switching writes: the controls of the
 // six sets, each once, then all hero option controls (129).
 std::vector<std::string_view> PageControls();
+
+// One visibility write of page switching.
+struct VisibilityWrite {
+  std::string_view control;
+  bool visible;
+  friend bool operator==(const VisibilityWrite&, const VisibilityWrite&) = default;
+};
+
+// What a page's button writes, each page control at most once: visible when
+// in the page's set, hidden otherwise, except that the hero page button
+// leaves the option controls of heroes 1-17 unwritten (they keep whatever
+// the hero list last showed) and hides those of heroes 18-25.
+std::vector<VisibilityWrite> PageVisibilityWrites(MainWindowPage page);

@@ -253,7 +253,14 @@ void Superbutton::SetSelectedLook(bool selected) {
 void Superbutton::Apply(unsigned what) {
   Control::Apply(what);
   HWND hwnd = Handle();
-  if (hwnd && (what & kStateSelected)) InvalidateRect(hwnd, nullptr, FALSE);
+  if (hwnd && (what & kStateSelected)) {
+    if (SelectedLook()) {
+      SetPropW(hwnd, kSelectedLookProperty, reinterpret_cast<HANDLE>(1));
+    } else {
+      RemovePropW(hwnd, kSelectedLookProperty);
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+  }
 }
 
 void Superbutton::OnCommand(int code) {

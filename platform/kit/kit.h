@@ -128,6 +128,12 @@ class Button : public Control {
   friend class WindowFactory;
 };
 
+// The selected look is drawn by the kit, so nothing in Win32 tells it; the
+// kit also marks a Superbutton's window with this property (handle 1) while
+// the look is on, so that another process (a test driving the program) can
+// read it with GetPropW. Absent: the plain look.
+inline constexpr wchar_t kSelectedLookProperty[] = L"Keldra.Kit.SelectedLook";
+
 class Superbutton : public Control {
  public:
   std::string Text() const;

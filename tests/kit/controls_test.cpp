@@ -200,6 +200,27 @@ TEST_F(KitControls, SelectedLookLooksDifferent) {
   EXPECT_EQ(PixelAt(hwnd, 8, 28), selected);
 }
 
+// Other processes cannot see a drawn look; the window property tells them,
+// and it follows every write, a worker thread's (posted) included.
+TEST_F(KitControls, SelectedLookIsMarkedOnTheWindow) {
+  auto& button = window_->Get<kit::Superbutton>("辅助首页");
+  HWND hwnd = button.Handle();
+  auto marked = [hwnd] { return GetPropW(hwnd, kit::kSelectedLookProperty) != nullptr; };
+  EXPECT_TRUE(marked());  // from the layout, at creation
+  button.SetSelectedLook(false);
+  EXPECT_FALSE(marked());
+  button.SetSelectedLook(false);  // writing the same look again keeps it
+  EXPECT_FALSE(marked());
+  HANDLE worker = StartThread([&button] { button.SetSelectedLook(true); });
+  WaitForSingleObject(worker, 5000);
+  CloseHandle(worker);
+  EXPECT_TRUE(PumpUntil(marked));
+  worker = StartThread([&button] { button.SetSelectedLook(false); });
+  WaitForSingleObject(worker, 5000);
+  CloseHandle(worker);
+  EXPECT_TRUE(PumpUntil([&] { return !marked(); }));
+}
+
 TEST_F(KitControls, WindowFrameAndZOrder) {
   HWND hwnd = window_->Handle();
   RECT window, client;

@@ -116,3 +116,44 @@ TEST(PageSets, PageControlsAreTheSetsAndTheHeroOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// What each page button writes, by the switching rules: each page control
+// at most once, its own set shown, the rest hidden, and on the hero page the
+// option controls of heroes 1-17 left unwritten.
+TEST(PageSets, VisibilityWritesFollowTheSwitchingRules) {
+  struct Count {
+    MainWindowPage page;
+    size_t shown, hidden, unwritten;
+  };
+  const Count counts[] = {
+      {MainWindowPage::HomePage, 3, 126, 0},       {MainWindowPage::HudSkinPage, 7, 122, 0},
+      {MainWindowPage::MapSkinPage, 7, 122, 0},    {MainWindowPage::HeroComboPage, 2, 74, 53},
+      {MainWindowPage::CustomComboPage, 24, 105, 0}, {MainWindowPage::AboutPage, 12, 117, 0},
+  };
+  const std::vector<std::string_view> all = PageControls();
+  const std::vector<std::string_view> keptByHeroButton = HeroOptionControls(1, 17);
+  for (const Count& c : counts) {
+    SCOPED_TRACE(static_cast<int>(c.page));
+    const std::vector<VisibilityWrite> writes = PageVisibilityWrites(c.page);
+    std::set<std::string_view> written;
+    size_t shown = 0;
+    for (const VisibilityWrite& w : writes) {
+      EXPECT_TRUE(written.insert(w.control).second) << w.control << " written twice";
+      const auto set = PageControlSet(c.page);
+      EXPECT_EQ(w.visible, std::find(set.begin(), set.end(), w.control) != set.end()) << w.control;
+      shown += w.visible;
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(writes.size() - shown, c.hidden);
+    EXPECT_EQ(all.size() - writes.size(), c.unwritten);
+    for (std::string_view name : all) {
+      const bool kept = c.page == MainWindowPage::HeroComboPage &&
+                        std::find(keptByHeroButton.begin(), keptByHeroButton.end(), name) != keptByHeroButton.end();
+      EXPECT_EQ(written.contains(name), !kept) << name;
+    }
+  }
+}
+
+}  // namespace

@@ -5,11 +5,13 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
 #include "platform/gbk.h"
 #include "platform/runtime/clock.h"
+#include "platform/kit/kit.h"
 #include "shell/main_window_layout.h"
 
 namespace driver {
@@ -326,14 +328,40 @@ HWND FindControl(HWND window, const kit::WindowSpec& layout, std::string_view na
   return nullptr;
 }
 
-bool IsShown(HWND window, std::string_view name) {
-  HWND c = FindControl(window, name);
-  return c && (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0;
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
+  reinterpret_cast<std::map<int, HWND>*>(lp)->emplace(GetDlgCtrlID(hwnd), hwnd);
+  return TRUE;
 }
+
+std::map<std::string, HWND> ControlWindows(HWND window) {
+  std::map<int, HWND> byId;
+  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&byId));
+  std::map<std::string, HWND> byName;
+  const kit::WindowSpec& layout = MainLayout();
+  for (size_t i = 0; i < layout.controls.size(); ++i) {
+    auto found = byId.find(kit::kFirstControlId + static_cast<int>(i));
+    if (found != byId.end()) byName.emplace(layout.controls[i].name, found->second);
+  }
+  return byName;
+}
+
+bool IsShown(HWND control) { return control && (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+bool IsShown(HWND window, std::string_view name) { return IsShown(FindControl(window, name)); }
 
 bool IsEnabledControl(HWND window, std::string_view name) {
   HWND c = FindControl(window, name);
   return c && IsWindowEnabled(c);
+}
+
+bool HasSelectedLook(HWND control) { return control && GetPropW(control, kit::kSelectedLookProperty) != nullptr; }
+
+bool HasSelectedLook(HWND window, std::string_view name) { return HasSelectedLook(FindControl(window, name)); }
+
+RECT ScreenRectOf(HWND window, std::string_view name) {
+  RECT r{};
+  if (HWND c = FindControl(window, name)) GetWindowRect(c, &r);
+  return r;
 }
 
 std::string WindowTextGbk(HWND hwnd) {
@@ -374,12 +402,29 @@ bool MoveCursor(POINT p) {
   return false;
 }
 
+bool WaitForIdle(HWND window, int timeoutMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &result) != 0;
+}
+
 void ClickAt(POINT p, bool right) {
+  // Two clicks close together in place and time make a double click, which a
+  // list box takes for no new choice: a second click at the same spot waits
+  // out the double-click time, as a player's next single click would.
+  static POINT lastPoint{-10000, -10000};
+  static int64_t lastTime = 0;
+  const int dx = GetSystemMetrics(SM_CXDOUBLECLK), dy = GetSystemMetrics(SM_CYDOUBLECLK);
+  const double since = rt::CounterMs(rt::CounterNow() - lastTime);
+  if (std::abs(p.x - lastPoint.x) <= dx && std::abs(p.y - lastPoint.y) <= dy && since <= GetDoubleClickTime()) {
+    Sleep(static_cast<DWORD>(GetDoubleClickTime() - since) + 50);
+  }
   MoveCursor(p);
   Sleep(30);
   SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   Sleep(30);
   SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+  lastPoint = p;
+  lastTime = rt::CounterNow();
   Sleep(50);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -103,15 +104,28 @@ class KeldraProcess {
 // main window's.
 HWND FindControl(HWND window, std::string_view name);
 HWND FindControl(HWND window, const kit::WindowSpec& layout, std::string_view name);
+// Every layout control of the main window that has a window of its own, by
+// name, found in one walk (FindControl walks once per call).
+std::map<std::string, HWND> ControlWindows(HWND window);
 bool IsShown(HWND window, std::string_view name);  // the control's own visible style
+bool IsShown(HWND control);
 bool IsEnabledControl(HWND window, std::string_view name);
 std::string ControlText(HWND window, std::string_view name);  // GBK, as the control shows it now
+// A SuperbuttonEx's selected look: the kit marks the button's window with
+// kit::kSelectedLookProperty while the look is on.
+bool HasSelectedLook(HWND window, std::string_view name);
+bool HasSelectedLook(HWND control);
+RECT ScreenRectOf(HWND window, std::string_view name);  // empty when there is no such control
 std::string WindowTextGbk(HWND hwnd);
 POINT CentreOf(HWND hwnd);  // screen pixels
 
 // Puts the cursor at `p`, repeating until GetCursorPos agrees (in a Wine
 // virtual desktop the first SetCursorPos of a new process can be ignored).
 bool MoveCursor(POINT p);
+// Waits until the thread of `window` has finished what it was doing: a
+// message sent to the window is handled only between two of its handlers.
+// False when it did not answer within the time.
+bool WaitForIdle(HWND window, int timeoutMs = 10000);
 // A real click at `p`: the cursor is put there, then the button goes down and
 // up through SendInput.
 void ClickAt(POINT p, bool right = false);
