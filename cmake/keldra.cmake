@@ -1,11 +1,24 @@
 # Project-wide compile settings and the helpers that define our targets.
 
-# Sources are UTF-8; narrow string literals become GBK (code page 936) bytes,
-# which is what the program's texts are at run time. GB18030 is named rather
-# than GBK because it encodes every character (the standard headers hold a
-# few, such as chrono's "µs", that GBK lacks) and gives the GBK bytes for
-# every character GBK has.
-set(KELDRA_CXX_FLAGS -finput-charset=UTF-8 -fexec-charset=GB18030 -Wall -Wextra -Wno-unused-parameter)
+# Sources are UTF-8, and so are plain narrow literals (ASCII in practice).
+# The program's texts are GBK (code page 936) at run time: every literal with
+# a character beyond ASCII is written "..."_gbk (platform/gbk_literal.h),
+# which any C++20 compiler turns into GBK bytes, so the logic builds with
+# clang (for fuzzing) as well as with GCC. scripts/check-literals.py keeps
+# every such literal marked.
+set(KELDRA_CXX_FLAGS -finput-charset=UTF-8 -Wall -Wextra -Wno-unused-parameter)
+
+# The table behind "..."_gbk, made at configure time.
+set(KELDRA_GENERATED ${CMAKE_BINARY_DIR}/generated)
+if(NOT EXISTS ${KELDRA_GENERATED}/gbk_table.inc OR ${PROJECT_SOURCE_DIR}/platform/make_gbk_table.py IS_NEWER_THAN ${KELDRA_GENERATED}/gbk_table.inc)
+  file(MAKE_DIRECTORY ${KELDRA_GENERATED})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/platform/make_gbk_table.py ${KELDRA_GENERATED}/gbk_table.inc
+                  RESULT_VARIABLE _gbk_table_result)
+  if(NOT _gbk_table_result EQUAL 0)
+    message(FATAL_ERROR "could not make the GBK table")
+  endif()
+endif()
 # The native build runs its tests under the sanitizers; a benchmark build
 # turns them off (-DKELDRA_SANITIZERS=OFF) to time optimised code.
 option(KELDRA_SANITIZERS "Native build: AddressSanitizer and UndefinedBehaviorSanitizer" ON)
@@ -16,7 +29,7 @@ endif()
 function(keldra_defaults target)
   target_compile_options(${target} PRIVATE ${KELDRA_CXX_FLAGS} ${KELDRA_SANITIZE})
   target_link_options(${target} PRIVATE ${KELDRA_SANITIZE})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${KELDRA_GENERATED})
   if(WIN32)
     target_compile_definitions(${target} PRIVATE
       UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
@@ -34,13 +47,13 @@ function(keldra_library name)
   endif()
   if(NOT A_SOURCES)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${KELDRA_GENERATED})
     target_link_libraries(${name} INTERFACE ${A_LIBS})
     return()
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   keldra_defaults(${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${KELDRA_GENERATED})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 

@@ -5,6 +5,7 @@
 #include "input/regex_object.h"
 #include "input/text_routines.h"
 #include "platform/runtime/text_commands.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr std::string_view kCallPattern = "(.*?)\\((.*?)\\)";
 // The name loses every ASCII blank and every full-width blank; tabs and all
 // else stay.
 std::string CleanName(std::string_view name) {
-  return ReplaceMany(name, {{" ", ""}, {"　", ""}}, ReplaceOptions{std::nullopt, 1, true});
+  return ReplaceMany(name, {{" ", ""}, {"　"_gbk, ""}}, ReplaceOptions{std::nullopt, 1, true});
 }
 
 // The program-wide instance. Held in a block that is never freed, so that a

@@ -4,9 +4,10 @@
 #include "input/combo_entries.h"
 #include "input/hotkeys.h"
 #include "platform/kit/kit.h"
+#include "platform/gbk_literal.h"
 
 namespace {
-constexpr std::string_view kHeroList = "列表框EX2";
+constexpr std::string_view kHeroList = "列表框EX2"_gbk;
 constexpr std::string_view kHeroPicture = "zuo2";
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -9,65 +10,65 @@ namespace {
 // it differs from the hero's. The rows of all heroes share one area of the
 // page, so only one hero's rows are ever shown at a time.
 constexpr HeroOptionRow kHero01Rows[] = {
-    {"R闪F", 66, 66}, {"R闪D", 93, 93}, {"摸眼4", 118, 118}, {"摸眼2", 144, 144}, {"连招", 170, 170}};
-constexpr HeroOptionRow kHero02Rows[] = {{"瑞文Q后摇", 63, 63}, {"光速QA", 93, 93}, {"全套爆发", 120, 120}};
-constexpr HeroOptionRow kHero03Rows[] = {{"流浪开启", 96, 97}};
-constexpr HeroOptionRow kHero04Rows[] = {{"光速WEQ", 96, 96}};
-constexpr HeroOptionRow kHero05Rows[] = {{"阿卡丽", 88, 88}};
-constexpr HeroOptionRow kHero06Rows[] = {{"小法", 96, 96}};
-constexpr HeroOptionRow kHero07Rows[] = {{"机器人", 88, 88}};
-constexpr HeroOptionRow kHero08Rows[] = {{"牛头", 80, 80}};
-constexpr HeroOptionRow kHero09Rows[] = {{"武器", 96, 88}};
-constexpr HeroOptionRow kHero10Rows[] = {{"石头人", 101, 101}};
-constexpr HeroOptionRow kHero11Rows[] = {{"卡特", 104, 96}};
-constexpr HeroOptionRow kHero12Rows[] = {{"黑暗", 112, 112}};
-constexpr HeroOptionRow kHero13Rows[] = {{"光速", 80, 80}, {"一套", 112, 112}};
-constexpr HeroOptionRow kHero14Rows[] = {{"鳄鱼", 96, 96}};
-constexpr HeroOptionRow kHero15Rows[] = {{"秒杀", 72, 72}, {"远程", 120, 120}};
-constexpr HeroOptionRow kHero16Rows[] = {{"时光", 96, 96}};
-constexpr HeroOptionRow kHero17Rows[] = {{"等级3", 80, 80}, {"等级6", 120, 120}};
-constexpr HeroOptionRow kHero18Rows[] = {{"阿木木", 96, 96}};
-constexpr HeroOptionRow kHero19Rows[] = {{"小人鱼", 120, 120}};
-constexpr HeroOptionRow kHero20Rows[] = {{"亚索", 112, 112}};
+    {"R闪F"_gbk, 66, 66}, {"R闪D"_gbk, 93, 93}, {"摸眼4"_gbk, 118, 118}, {"摸眼2"_gbk, 144, 144}, {"连招"_gbk, 170, 170}};
+constexpr HeroOptionRow kHero02Rows[] = {{"瑞文Q后摇"_gbk, 63, 63}, {"光速QA"_gbk, 93, 93}, {"全套爆发"_gbk, 120, 120}};
+constexpr HeroOptionRow kHero03Rows[] = {{"流浪开启"_gbk, 96, 97}};
+constexpr HeroOptionRow kHero04Rows[] = {{"光速WEQ"_gbk, 96, 96}};
+constexpr HeroOptionRow kHero05Rows[] = {{"阿卡丽"_gbk, 88, 88}};
+constexpr HeroOptionRow kHero06Rows[] = {{"小法"_gbk, 96, 96}};
+constexpr HeroOptionRow kHero07Rows[] = {{"机器人"_gbk, 88, 88}};
+constexpr HeroOptionRow kHero08Rows[] = {{"牛头"_gbk, 80, 80}};
+constexpr HeroOptionRow kHero09Rows[] = {{"武器"_gbk, 96, 88}};
+constexpr HeroOptionRow kHero10Rows[] = {{"石头人"_gbk, 101, 101}};
+constexpr HeroOptionRow kHero11Rows[] = {{"卡特"_gbk, 104, 96}};
+constexpr HeroOptionRow kHero12Rows[] = {{"黑暗"_gbk, 112, 112}};
+constexpr HeroOptionRow kHero13Rows[] = {{"光速"_gbk, 80, 80}, {"一套"_gbk, 112, 112}};
+constexpr HeroOptionRow kHero14Rows[] = {{"鳄鱼"_gbk, 96, 96}};
+constexpr HeroOptionRow kHero15Rows[] = {{"秒杀"_gbk, 72, 72}, {"远程"_gbk, 120, 120}};
+constexpr HeroOptionRow kHero16Rows[] = {{"时光"_gbk, 96, 96}};
+constexpr HeroOptionRow kHero17Rows[] = {{"等级3"_gbk, 80, 80}, {"等级6"_gbk, 120, 120}};
+constexpr HeroOptionRow kHero18Rows[] = {{"阿木木"_gbk, 96, 96}};
+constexpr HeroOptionRow kHero19Rows[] = {{"小人鱼"_gbk, 120, 120}};
+constexpr HeroOptionRow kHero20Rows[] = {{"亚索"_gbk, 112, 112}};
 constexpr HeroOptionRow kHero21Rows[] = {{"VN", 96, 96}};
-constexpr HeroOptionRow kHero22Rows[] = {{"消耗", 80, 80}, {"完整", 112, 112}};
-constexpr HeroOptionRow kHero23Rows[] = {{"火男消耗", 80, 80}, {"火男秒杀", 112, 112, 200}};
-constexpr HeroOptionRow kHero24Rows[] = {{"乌鸦消耗", 80, 80}, {"乌鸦秒杀", 112, 112}};
-constexpr HeroOptionRow kHero25Rows[] = {{"蛇女消耗", 80, 80}, {"蛇女秒杀", 112, 112}};
+constexpr HeroOptionRow kHero22Rows[] = {{"消耗"_gbk, 80, 80}, {"完整"_gbk, 112, 112}};
+constexpr HeroOptionRow kHero23Rows[] = {{"火男消耗"_gbk, 80, 80}, {"火男秒杀"_gbk, 112, 112, 200}};
+constexpr HeroOptionRow kHero24Rows[] = {{"乌鸦消耗"_gbk, 80, 80}, {"乌鸦秒杀"_gbk, 112, 112}};
+constexpr HeroOptionRow kHero25Rows[] = {{"蛇女消耗"_gbk, 80, 80}, {"蛇女秒杀"_gbk, 112, 112}};
 
 // Hero 2's combos press L and 1 as ordinary keys; its page tells the player
 // which game bindings they expect.
 constexpr HeroExtraLabel kHero02Extra[] = {
-    {"标签EX19", 216, 152, 240, 40, "大笑设置为：L\r\n九头蛇放在1号位"},
+    {"标签EX19"_gbk, 216, 152, 240, 40, "大笑设置为：L\r\n九头蛇放在1号位"_gbk},
 };
 
 // Index, title, picture, check box left, label left, rows, extra labels.
 constexpr HeroEntry kHeroes[] = {
-    {1, "盲僧", HeroPicture(1), 456, 198, kHero01Rows, {}},
-    {2, "放逐之刃", HeroPicture(2), 464, 200, kHero02Rows, kHero02Extra},
-    {3, "流浪法师", HeroPicture(3), 456, 192, kHero03Rows, {}},
-    {4, "影流之主", HeroPicture(4), 464, 200, kHero04Rows, {}},
-    {5, "暗影之拳", HeroPicture(5), 464, 200, kHero05Rows, {}},
-    {6, "邪恶小法师", HeroPicture(6), 463, 200, kHero06Rows, {}},
-    {7, "蒸汽机器人", HeroPicture(7), 464, 200, kHero07Rows, {}},
-    {8, "牛头酋长", HeroPicture(8), 464, 200, kHero08Rows, {}},
-    {9, "武器大师", HeroPicture(9), 464, 200, kHero09Rows, {}},
-    {10, "熔岩巨兽", HeroPicture(10), 464, 200, kHero10Rows, {}},
-    {11, "不祥之刃", HeroPicture(11), 464, 200, kHero11Rows, {}},
-    {12, "暗黑元首", HeroPicture(12), 464, 200, kHero12Rows, {}},
-    {13, "曙光女神", HeroPicture(13), 464, 200, kHero13Rows, {}},
-    {14, "荒漠屠夫", HeroPicture(14), 464, 200, kHero14Rows, {}},
-    {15, "诡术妖姬", HeroPicture(15), 464, 200, kHero15Rows, {}},
-    {16, "时光守护者", HeroPicture(16), 464, 200, kHero16Rows, {}},
-    {17, "圣锤之毅", HeroPicture(17), 464, 200, kHero17Rows, {}},
-    {18, "殇之木乃伊", HeroPicture(18), 464, 200, kHero18Rows, {}},
-    {19, "潮汐海灵", HeroPicture(19), 464, 200, kHero19Rows, {}},
-    {20, "疾风剑豪", HeroPicture(20), 464, 200, kHero20Rows, {}},
-    {21, "暗夜猎手", HeroPicture(21), 464, 200, kHero21Rows, {}},
-    {22, "沙漠皇帝", HeroPicture(22), 464, 192, kHero22Rows, {}},
-    {23, "复仇焰魂", HeroPicture(23), 464, 192, kHero23Rows, {}},
-    {24, "策士统领", HeroPicture(24), 464, 192, kHero24Rows, {}},
-    {25, "魔蛇之拥", HeroPicture(25), 464, 192, kHero25Rows, {}},
+    {1, "盲僧"_gbk, HeroPicture(1), 456, 198, kHero01Rows, {}},
+    {2, "放逐之刃"_gbk, HeroPicture(2), 464, 200, kHero02Rows, kHero02Extra},
+    {3, "流浪法师"_gbk, HeroPicture(3), 456, 192, kHero03Rows, {}},
+    {4, "影流之主"_gbk, HeroPicture(4), 464, 200, kHero04Rows, {}},
+    {5, "暗影之拳"_gbk, HeroPicture(5), 464, 200, kHero05Rows, {}},
+    {6, "邪恶小法师"_gbk, HeroPicture(6), 463, 200, kHero06Rows, {}},
+    {7, "蒸汽机器人"_gbk, HeroPicture(7), 464, 200, kHero07Rows, {}},
+    {8, "牛头酋长"_gbk, HeroPicture(8), 464, 200, kHero08Rows, {}},
+    {9, "武器大师"_gbk, HeroPicture(9), 464, 200, kHero09Rows, {}},
+    {10, "熔岩巨兽"_gbk, HeroPicture(10), 464, 200, kHero10Rows, {}},
+    {11, "不祥之刃"_gbk, HeroPicture(11), 464, 200, kHero11Rows, {}},
+    {12, "暗黑元首"_gbk, HeroPicture(12), 464, 200, kHero12Rows, {}},
+    {13, "曙光女神"_gbk, HeroPicture(13), 464, 200, kHero13Rows, {}},
+    {14, "荒漠屠夫"_gbk, HeroPicture(14), 464, 200, kHero14Rows, {}},
+    {15, "诡术妖姬"_gbk, HeroPicture(15), 464, 200, kHero15Rows, {}},
+    {16, "时光守护者"_gbk, HeroPicture(16), 464, 200, kHero16Rows, {}},
+    {17, "圣锤之毅"_gbk, HeroPicture(17), 464, 200, kHero17Rows, {}},
+    {18, "殇之木乃伊"_gbk, HeroPicture(18), 464, 200, kHero18Rows, {}},
+    {19, "潮汐海灵"_gbk, HeroPicture(19), 464, 200, kHero19Rows, {}},
+    {20, "疾风剑豪"_gbk, HeroPicture(20), 464, 200, kHero20Rows, {}},
+    {21, "暗夜猎手"_gbk, HeroPicture(21), 464, 200, kHero21Rows, {}},
+    {22, "沙漠皇帝"_gbk, HeroPicture(22), 464, 192, kHero22Rows, {}},
+    {23, "复仇焰魂"_gbk, HeroPicture(23), 464, 192, kHero23Rows, {}},
+    {24, "策士统领"_gbk, HeroPicture(24), 464, 192, kHero24Rows, {}},
+    {25, "魔蛇之拥"_gbk, HeroPicture(25), 464, 192, kHero25Rows, {}},
 };
 
 static_assert(std::size(kHeroes) == kHeroCount);

@@ -9,6 +9,7 @@
 
 #include "data/blobs.h"
 #include "input/combo_table.h"
+#include "platform/gbk_literal.h"
 
 // One option row on a hero's page: the check box on the right, its caption
 // label on the left. Places are in the main window's client area.
@@ -52,7 +53,7 @@ constexpr int kOptionLabelWidth = 240;
 constexpr int kOptionLabelHeight = 26;
 // Every option check box carries the same text of its own; the caption label
 // beside it says what the option does.
-constexpr std::string_view kOptionCheckBoxText = "是否开启";
+constexpr std::string_view kOptionCheckBoxText = "是否开启"_gbk;
 
 std::span<const HeroEntry> HeroTable();
 // Hero 1-25; nullptr outside.

@@ -1,6 +1,7 @@
 #include "input/key_names.h"
 
 #include <array>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct NamedKey {
   NameCase rule;
 };
 constexpr std::array<NamedKey, 3> kNamedKeys{{
-    {32, "空格键", "空格键", NameCase::Exact},
+    {32, "空格键"_gbk, "空格键"_gbk, NameCase::Exact},
     {36, "Home", "home", NameCase::Lower},
     {35, "End", "end", NameCase::Lower},
 }};

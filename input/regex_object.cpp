@@ -15,6 +15,7 @@
 #include "input/text_routines.h"
 #include "platform/com_apartment.h"
 #include "platform/gbk.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ bool RegexObject::FindMatches(std::string_view pattern, std::string_view subject
   spans_.clear();
   groupCount_ = 0;
   try {
-    pattern_ = quote ? ReplaceMany(pattern, {{"#引号", "\""}}, ReplaceOptions{std::nullopt, 1, true})
+    pattern_ = quote ? ReplaceMany(pattern, {{"#引号"_gbk, "\""}}, ReplaceOptions{std::nullopt, 1, true})
                      : std::string(pattern);
     hasObject_ = true;
     std::wstring wide = GbkToWide(subject);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/runtime/text_commands.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ int32_t CharToKeyCode(std::string_view text) {
 void DelayCommand(InputActions& input, std::string_view text) { input.Sleep(DelayMilliseconds(text)); }
 
 void MouseCommand(InputActions& input, std::string_view text) {
-  if (text == "左键") input.Click(1);
-  if (text == "右键") input.Click(2);
+  if (text == "左键"_gbk) input.Click(1);
+  if (text == "右键"_gbk) input.Click(2);
 }
 
 void KeyCommand(InputActions& input, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "input/text_routines.h"
 #include "platform/runtime/text_commands.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -12,10 +13,10 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // The page's add-line rows, as its layout places them.
 constexpr AddLineRow kAddLineRows[] = {
-    {"按钮EX8", "编辑框EX2", kStartLineBox, "启动热键", "", true},
-    {"按钮EX9", "编辑框EX3", kEditorBox, "按键", kLineEnd, false},
-    {"按钮EX10", "编辑框EX5", kEditorBox, "鼠标", kLineEnd, false},
-    {"按钮EX11", "编辑框EX4", kEditorBox, "延时", kLineEnd, false},
+    {"按钮EX8"_gbk, "编辑框EX2"_gbk, kStartLineBox, "启动热键"_gbk, "", true},
+    {"按钮EX9"_gbk, "编辑框EX3"_gbk, kEditorBox, "按键"_gbk, kLineEnd, false},
+    {"按钮EX10"_gbk, "编辑框EX5"_gbk, kEditorBox, "鼠标"_gbk, kLineEnd, false},
+    {"按钮EX11"_gbk, "编辑框EX4"_gbk, kEditorBox, "延时"_gbk, kLineEnd, false},
 };
 
 std::string lastSaved;

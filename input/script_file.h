@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include "platform/gbk_literal.h"
 
 // --- the add-line buttons ----------------------------------------------------
 
@@ -25,8 +26,8 @@ struct AddLineRow {
   bool replacesTarget;
 };
 
-inline constexpr std::string_view kStartLineBox = "按键";
-inline constexpr std::string_view kEditorBox = "编辑框_脚本编辑区";
+inline constexpr std::string_view kStartLineBox = "按键"_gbk;
+inline constexpr std::string_view kEditorBox = "编辑框_脚本编辑区"_gbk;
 
 // The four rows, top to bottom: start key, key, mouse, delay.
 std::span<const AddLineRow> AddLineRows();

@@ -6,11 +6,12 @@
 #include "input/script_runner.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
 // The buttons that 按钮EX8 enables after writing a start line.
-constexpr const char* kCommandLineButtons[] = {"按钮EX9", "按钮EX10", "按钮EX11"};
+constexpr const char* kCommandLineButtons[] = {"按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk};
 
 void AddLine(kit::Window& window, std::string_view button) {
   const AddLineRow* row = AddLineRowOf(button);
@@ -28,13 +29,13 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 }  // namespace
 
 void OnAddStartKeyButtonClick(kit::Window& window) {
-  AddLine(window, "按钮EX8");
+  AddLine(window, "按钮EX8"_gbk);
   for (const char* name : kCommandLineButtons) window.Find(name)->SetDisabled(false);
 }
 
-void OnAddKeyLineButtonClick(kit::Window& window) { AddLine(window, "按钮EX9"); }
-void OnAddMouseLineButtonClick(kit::Window& window) { AddLine(window, "按钮EX10"); }
-void OnAddDelayLineButtonClick(kit::Window& window) { AddLine(window, "按钮EX11"); }
+void OnAddKeyLineButtonClick(kit::Window& window) { AddLine(window, "按钮EX9"_gbk); }
+void OnAddMouseLineButtonClick(kit::Window& window) { AddLine(window, "按钮EX10"_gbk); }
+void OnAddDelayLineButtonClick(kit::Window& window) { AddLine(window, "按钮EX11"_gbk); }
 
 void OnDeleteLastLineButtonClick(kit::Window& window) {
   auto& editor = window.Get<kit::Editbox>(kEditorBox);
@@ -44,7 +45,7 @@ void OnDeleteLastLineButtonClick(kit::Window& window) {
 void OnSaveScriptButtonClick(kit::Window& window) {
   auto& dialog = window.Get<kit::FileDialog>(kScriptDialog);
   dialog.kind = kit::FileDialog::kSave;
-  dialog.title = "保存你的脚本";
+  dialog.title = "保存你的脚本"_gbk;
   // Built before the dialog runs, so a cancelled save still leaves it.
   LastSavedScriptText() =
       ScriptFileText(window.Get<kit::Editbox>(kStartLineBox).Text(), window.Get<kit::Editbox>(kEditorBox).Text());
@@ -58,7 +59,7 @@ void OnSaveScriptButtonClick(kit::Window& window) {
 void OnLoadScriptButtonClick(kit::Window& window) {
   auto& dialog = window.Get<kit::FileDialog>(kScriptDialog);
   dialog.kind = kit::FileDialog::kOpen;
-  dialog.title = "请选择你的脚本文件";
+  dialog.title = "请选择你的脚本文件"_gbk;
   if (!dialog.Open()) return;
   LoadedScript loaded = LoadScriptText(rt::ReadWholeFile(dialog.fileName));
   LastLoadedScriptText() = std::move(loaded.text);
@@ -72,12 +73,12 @@ void BindScriptPage(kit::Window& mainWindow) {
   auto bind = [w](const char* button, void (*handler)(kit::Window&)) {
     w->Get<kit::Button>(button).onClick = [w, handler] { handler(*w); };
   };
-  bind("按钮EX8", OnAddStartKeyButtonClick);
-  bind("按钮EX9", OnAddKeyLineButtonClick);
-  bind("按钮EX10", OnAddMouseLineButtonClick);
-  bind("按钮EX11", OnAddDelayLineButtonClick);
-  bind("按钮EX14", OnDeleteLastLineButtonClick);
-  bind("按钮EX12", OnSaveScriptButtonClick);
-  bind("按钮EX13", OnLoadScriptButtonClick);
-  w->Get<kit::Choicebox>("是否开启").onClick = [w] { OnScriptSwitchClick(*w); };
+  bind("按钮EX8"_gbk, OnAddStartKeyButtonClick);
+  bind("按钮EX9"_gbk, OnAddKeyLineButtonClick);
+  bind("按钮EX10"_gbk, OnAddMouseLineButtonClick);
+  bind("按钮EX11"_gbk, OnAddDelayLineButtonClick);
+  bind("按钮EX14"_gbk, OnDeleteLastLineButtonClick);
+  bind("按钮EX12"_gbk, OnSaveScriptButtonClick);
+  bind("按钮EX13"_gbk, OnLoadScriptButtonClick);
+  w->Get<kit::Choicebox>("是否开启"_gbk).onClick = [w] { OnScriptSwitchClick(*w); };
 }

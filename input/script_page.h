@@ -3,12 +3,13 @@
 // The page holds its state in its controls and in the two program-wide texts
 // of input/script_file.h. Every handler runs on the UI thread, on a click.
 #pragma once
+#include "platform/gbk_literal.h"
 
 namespace kit {
 class Window;
 }
 
-inline constexpr const char* kScriptDialog = "通用对话框_脚本";
+inline constexpr const char* kScriptDialog = "通用对话框_脚本"_gbk;
 
 // The four add-line buttons (按钮EX8 to 按钮EX11): each appends its line,
 // built from its box's text, to the editor; 按钮EX8 writes the start line

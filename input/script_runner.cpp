@@ -11,13 +11,14 @@
 #include "input/system_input.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
 // What a start disables and the disarming enables, in this order.
-constexpr const char* kSetupControls[] = {"编辑框EX2", "编辑框EX3", "按钮EX8", "按钮EX9", "按钮EX10", "按钮EX11"};
-constexpr const char* kSwitch = "是否开启";
-constexpr const char* kStartKeyBox = "编辑框EX2";
+constexpr const char* kSetupControls[] = {"编辑框EX2"_gbk, "编辑框EX3"_gbk, "按钮EX8"_gbk, "按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk};
+constexpr const char* kSwitch = "是否开启"_gbk;
+constexpr const char* kStartKeyBox = "编辑框EX2"_gbk;
 // Commands are added only once the wait is over: a press of the start key
 // during it runs against a table that may still lack them.
 constexpr int kArmingWaitMs = 200;
@@ -48,7 +49,7 @@ void OnScriptSwitchClick(kit::Window& window) {
 
 void StartScript(kit::Window& window) {
   if (window.Get<kit::Editbox>(kStartLineBox).Text().empty()) {
-    kit::KitMessageBox("请先编写好脚本启动热键!", MB_ICONINFORMATION, "Orvane :");
+    kit::KitMessageBox("请先编写好脚本启动热键!"_gbk, MB_ICONINFORMATION, "Orvane :");
     // A state written from code raises no click, so this does not disarm.
     window.Get<kit::Choicebox>(kSwitch).SetChecked(false);
     return;
@@ -66,9 +67,9 @@ void RegisterScriptCommands() {
   if (!interpreter) return;
   // Every start appends three more rows; the first row of a name wins, so
   // only the first start's rows are ever called.
-  interpreter->AddCommand("延时", DelayCommandEntry, 1);
-  interpreter->AddCommand("鼠标", MouseCommandEntry, 1);
-  interpreter->AddCommand("按键", KeyCommandEntry, 1);
+  interpreter->AddCommand("延时"_gbk, DelayCommandEntry, 1);
+  interpreter->AddCommand("鼠标"_gbk, MouseCommandEntry, 1);
+  interpreter->AddCommand("按键"_gbk, KeyCommandEntry, 1);
 }
 
 DWORD WINAPI ScriptThreadEntry(LPVOID) {

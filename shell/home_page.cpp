@@ -4,6 +4,7 @@
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
 #include "shell/marquee.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 constexpr int kPictureShownMs = 2500;
@@ -13,12 +14,12 @@ constexpr int kPeriodDuringWaitMs = 19000;
 
 void BindHomePage(kit::Window& mainWindow) {
   kit::Window* window = &mainWindow;  // kit windows live until the process ends
-  mainWindow.Get<kit::Timer>("时钟1").onTick = [window] { OnHomePictureTimerTick(*window); };
-  mainWindow.Get<kit::Timer>("时钟2").onTick = [window] { OnMarqueeTimerTick(*window); };
+  mainWindow.Get<kit::Timer>("时钟1"_gbk).onTick = [window] { OnHomePictureTimerTick(*window); };
+  mainWindow.Get<kit::Timer>("时钟2"_gbk).onTick = [window] { OnMarqueeTimerTick(*window); };
 }
 
 void OnHomePictureTimerTick(kit::Window& mainWindow) {
-  auto& timer = mainWindow.Get<kit::Timer>("时钟1");
+  auto& timer = mainWindow.Get<kit::Timer>("时钟1"_gbk);
   auto& picture = mainWindow.Get<kit::Picture>("zuo1");
   timer.SetPeriod(kPeriodDuringWaitMs);
   picture.SetPicture(EmbeddedBlob(BlobId::HomePicture1));
@@ -28,6 +29,6 @@ void OnHomePictureTimerTick(kit::Window& mainWindow) {
 }
 
 void OnMarqueeTimerTick(kit::Window& mainWindow) {
-  auto& line = mainWindow.Get<kit::Label>("标签EX5");
+  auto& line = mainWindow.Get<kit::Label>("标签EX5"_gbk);
   line.SetLeft(NextMarqueeLeft(line.Left()));
 }

@@ -15,6 +15,7 @@
 #include "skins/hud_page.h"
 #include "skins/map_page.h"
 #include "skins/skin_lists.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 kit::Window* mainWindow = nullptr;
@@ -26,7 +27,7 @@ void OnMainWindowCreated(kit::Window& window) {
   Trace("OnMainWindowCreated");
   mainWindow = &window;
   window.onDestroyed = [] { mainWindow = nullptr; };
-  window.Get<kit::Superbutton>("退出辅助").onClick = OnExitButtonClick;
+  window.Get<kit::Superbutton>("退出辅助"_gbk).onClick = OnExitButtonClick;
   BindPageButtons(window);
   BindHeroPage(window);
   BindScriptKeyBoxes(window);
@@ -41,11 +42,11 @@ void OnMainWindowCreated(kit::Window& window) {
   SetGameFolderPath(ProgramRegistry().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"));
   AddTrayIcon(window.Handle(), {}, "Keldra");
   // Back to back; how the shell shows two balloons in a row is its affair.
-  ShowTrayBalloon("温馨提醒：", "请大家赞助一下作者,谢谢各位,感谢！", NIIF_INFO);
-  ShowTrayBalloon("提示信息：", "Keldra1.8版本功能加载完成！", NIIF_INFO);
-  window.Get<kit::Timer>("时钟1").SetPeriod(1);  // the first picture at once
-  window.Get<kit::Timer>("时钟2").SetPeriod(10);
-  window.Get<kit::Editbox>("编辑框EX1").SetText(GameFolderPath());
+  ShowTrayBalloon("温馨提醒："_gbk, "请大家赞助一下作者,谢谢各位,感谢！"_gbk, NIIF_INFO);
+  ShowTrayBalloon("提示信息："_gbk, "Keldra1.8版本功能加载完成！"_gbk, NIIF_INFO);
+  window.Get<kit::Timer>("时钟1"_gbk).SetPeriod(1);  // the first picture at once
+  window.Get<kit::Timer>("时钟2"_gbk).SetPeriod(10);
+  window.Get<kit::Editbox>("编辑框EX1"_gbk).SetText(GameFolderPath());
   HideAllPages(window);
   FillHeroList(window);
   FillSkinLists(window);

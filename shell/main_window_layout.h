@@ -8,6 +8,7 @@
 
 #include "data/blobs.h"
 #include "platform/kit/layout.h"
+#include "platform/gbk_literal.h"
 
 constexpr int kMainWindowWidth = 650;  // the whole window; the kit draws its own frame inside
 constexpr int kMainWindowHeight = 452;
@@ -15,7 +16,7 @@ constexpr int kMainWindowHeight = 452;
 // The frame that every page draws on; the skin pages' list, picture and
 // folder row and the home page's scrolling line sit inside it and are clipped
 // by it.
-constexpr std::string_view kHomeFrame = "外形框_首页";
+constexpr std::string_view kHomeFrame = "外形框_首页"_gbk;
 
 // Where the layout's own pictures come from: EmbeddedBlob in the program.
 using BlobSource = std::span<const uint8_t> (*)(BlobId);

@@ -4,37 +4,38 @@
 #include <cstdlib>
 
 #include "input/hero_table.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
 constexpr PageButton kPageButtons[] = {
-    {"辅助首页", "辅助首页", 38, MainWindowPage::HomePage},
-    {"界面美化", "界面美化", 120, MainWindowPage::HudSkinPage},
-    {"地图美化", "地图美化", 202, MainWindowPage::MapSkinPage},
-    {"英雄连招", "英雄连招", 284, MainWindowPage::HeroComboPage},
-    {"自定连招", "自定连招", 366, MainWindowPage::CustomComboPage},
-    {"版权介绍", "关于助手", 448, MainWindowPage::AboutPage},
-    {"退出辅助", "退出助手", 530, std::nullopt},
+    {"辅助首页"_gbk, "辅助首页"_gbk, 38, MainWindowPage::HomePage},
+    {"界面美化"_gbk, "界面美化"_gbk, 120, MainWindowPage::HudSkinPage},
+    {"地图美化"_gbk, "地图美化"_gbk, 202, MainWindowPage::MapSkinPage},
+    {"英雄连招"_gbk, "英雄连招"_gbk, 284, MainWindowPage::HeroComboPage},
+    {"自定连招"_gbk, "自定连招"_gbk, 366, MainWindowPage::CustomComboPage},
+    {"版权介绍"_gbk, "关于助手"_gbk, 448, MainWindowPage::AboutPage},
+    {"退出辅助"_gbk, "退出助手"_gbk, 530, std::nullopt},
 };
 
-constexpr std::string_view kHomeControls[] = {"zuo1", "标签EX5", "标签EX6"};
+constexpr std::string_view kHomeControls[] = {"zuo1", "标签EX5"_gbk, "标签EX6"_gbk};
 constexpr std::string_view kHudSkinControls[] = {
-    "列表框EX1", "图片框EX1", "替换", "还原", "标签EX4", "编辑框EX1", "按钮EX1",
+    "列表框EX1"_gbk, "图片框EX1"_gbk, "替换"_gbk, "还原"_gbk, "标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk,
 };
 constexpr std::string_view kMapSkinControls[] = {
-    "列表框EX3", "图片框EX2", "修改", "恢复", "标签EX4", "编辑框EX1", "按钮EX1",
+    "列表框EX3"_gbk, "图片框EX2"_gbk, "修改"_gbk, "恢复"_gbk, "标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk,
 };
-constexpr std::string_view kHeroComboControls[] = {"列表框EX2", "zuo2"};
+constexpr std::string_view kHeroComboControls[] = {"列表框EX2"_gbk, "zuo2"};
 constexpr std::string_view kCustomComboControls[] = {
-    "编辑框_脚本编辑区", "按键", "编辑框EX2", "编辑框EX3", "编辑框EX4", "编辑框EX5",
-    "标签EX54", "标签EX55", "标签EX56", "标签EX57", "标签EX58",
-    "标签EX59", "标签EX60", "标签EX61", "标签EX62", "标签EX63",
-    "按钮EX8", "按钮EX9", "按钮EX10", "按钮EX11", "按钮EX12", "按钮EX13", "按钮EX14",
-    "是否开启",
+    "编辑框_脚本编辑区"_gbk, "按键"_gbk, "编辑框EX2"_gbk, "编辑框EX3"_gbk, "编辑框EX4"_gbk, "编辑框EX5"_gbk,
+    "标签EX54"_gbk, "标签EX55"_gbk, "标签EX56"_gbk, "标签EX57"_gbk, "标签EX58"_gbk,
+    "标签EX59"_gbk, "标签EX60"_gbk, "标签EX61"_gbk, "标签EX62"_gbk, "标签EX63"_gbk,
+    "按钮EX8"_gbk, "按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk, "按钮EX12"_gbk, "按钮EX13"_gbk, "按钮EX14"_gbk,
+    "是否开启"_gbk,
 };
 constexpr std::string_view kAboutControls[] = {
-    "标签EX22", "标签EX38", "标签EX39", "标签EX40", "标签EX41", "标签EX42", "标签EX43", "标签EX44",
-    "图片框EX4", "图片框EX5", "图片框EX6", "图片框EX7",
+    "标签EX22"_gbk, "标签EX38"_gbk, "标签EX39"_gbk, "标签EX40"_gbk, "标签EX41"_gbk, "标签EX42"_gbk, "标签EX43"_gbk, "标签EX44"_gbk,
+    "图片框EX4"_gbk, "图片框EX5"_gbk, "图片框EX6"_gbk, "图片框EX7"_gbk,
 };
 
 }  // namespace

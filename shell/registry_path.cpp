@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/runtime/gbk_scan.h"
+#include "platform/gbk_literal.h"
 
 namespace registry {
 namespace {
@@ -24,12 +25,12 @@ struct TypeEntry {
 };
 // Stored exactly so, the doubled "REG_" of the expandable string included.
 constexpr std::array<TypeEntry, 6> kTypeDescriptions = {{
-    {kRegNone, "REG_NONE - 字节集，值为："},
-    {kRegSz, "REG_SZ - 字符串值，值为："},
-    {kRegExpandSz, "REG_REG_EXPAND_SZ - 可扩充字符串值，值为："},
-    {kRegBinary, "REG_BINARY - 二进制，值为："},
-    {kRegDword, "REG_DWORD - DWORD，值为："},
-    {kRegMultiSz, "REG_MULTI_SZ - 多字符串值，值为："},
+    {kRegNone, "REG_NONE - 字节集，值为："_gbk},
+    {kRegSz, "REG_SZ - 字符串值，值为："_gbk},
+    {kRegExpandSz, "REG_REG_EXPAND_SZ - 可扩充字符串值，值为："_gbk},
+    {kRegBinary, "REG_BINARY - 二进制，值为："_gbk},
+    {kRegDword, "REG_DWORD - DWORD，值为："_gbk},
+    {kRegMultiSz, "REG_MULTI_SZ - 多字符串值，值为："_gbk},
 }};
 
 }  // namespace

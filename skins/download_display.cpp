@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/download/download_params.h"
+#include "platform/gbk_literal.h"
 
 std::string SpeedCaption(int64_t bytesThisTick) {
   const double kb = static_cast<double>(bytesThisTick) / 1024.0;
@@ -11,7 +12,7 @@ std::string SpeedCaption(int64_t bytesThisTick) {
   std::snprintf(text, sizeof text, "%.13g", kb);
   std::string number(text);
   if (number.size() > 4) number.resize(4);
-  return "速度：" + number + "kb/秒";
+  return "速度："_gbk + number + "kb/秒"_gbk;
 }
 
 int ProgressPercent(int64_t downloaded, double totalSize) {
@@ -33,19 +34,19 @@ DownloadEnd JudgeDownloadEnd(int32_t outcome, int64_t received, double totalSize
 std::string DownloadFailureText(int32_t outcome) {
   std::string why;
   switch (outcome) {
-    case kDownloadUnreachable: why = "连接不上地图服务器。"; break;
-    case kDownloadTimedOut: why = "服务器太久没有响应，连接超时。"; break;
-    case kDownloadCutShort: why = "连接中途断开，地图没有下载完整。"; break;
-    case kDownloadTooLong: why = "服务器发来的数据比它声明的多，文件不可信。"; break;
-    case kDownloadBadRange: why = "服务器发来的不是所请求的那一段数据。"; break;
-    case kDownloadBadResponse: why = "服务器的回答无法识别。"; break;
-    case kDownloadTooManyRedirects: why = "服务器转向的次数太多。"; break;
-    case kDownloadFileError: why = "无法在游戏文件夹里写入地图文件。"; break;
-    case kDownloadBadAddress: why = "地图服务器的地址无效。"; break;
-    case kDownloadComplete: why = "收到的数据和声明的大小不一致。"; break;
+    case kDownloadUnreachable: why = "连接不上地图服务器。"_gbk; break;
+    case kDownloadTimedOut: why = "服务器太久没有响应，连接超时。"_gbk; break;
+    case kDownloadCutShort: why = "连接中途断开，地图没有下载完整。"_gbk; break;
+    case kDownloadTooLong: why = "服务器发来的数据比它声明的多，文件不可信。"_gbk; break;
+    case kDownloadBadRange: why = "服务器发来的不是所请求的那一段数据。"_gbk; break;
+    case kDownloadBadResponse: why = "服务器的回答无法识别。"_gbk; break;
+    case kDownloadTooManyRedirects: why = "服务器转向的次数太多。"_gbk; break;
+    case kDownloadFileError: why = "无法在游戏文件夹里写入地图文件。"_gbk; break;
+    case kDownloadBadAddress: why = "地图服务器的地址无效。"_gbk; break;
+    case kDownloadComplete: why = "收到的数据和声明的大小不一致。"_gbk; break;
     default:
-      why = outcome > 0 ? "服务器回答错误 " + std::to_string(outcome) + "。" : "未知错误。";
+      why = outcome > 0 ? "服务器回答错误 "_gbk + std::to_string(outcome) + "。"_gbk : "未知错误。"_gbk;
       break;
   }
-  return "下载失败：" + why + "\r\n游戏的文件列表没有改动。";
+  return "下载失败："_gbk + why + "\r\n游戏的文件列表没有改动。"_gbk;
 }

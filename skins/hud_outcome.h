@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/zip/zip_extract.h"
+#include "platform/gbk_literal.h"
 
 enum class HudAction { kInstall, kRestore };
 
@@ -26,7 +27,7 @@ struct HudOutcome {
 };
 
 // The title of every box of the page.
-inline constexpr const char* kHudMessageTitle = "提醒 :";
+inline constexpr const char* kHudMessageTitle = "提醒 :"_gbk;
 
 // The box's text for the outcome (GBK).
 std::string HudMessage(HudAction action, const HudOutcome& outcome);

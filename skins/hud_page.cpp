@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/zip/zip_control.h"
 #include "skins/skin_tables.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::mutex& FileWork() {
 }
 
 // The folder box as it is now; the kit's reads are safe from any thread.
-std::string BoxText() { return mainWindow->Get<kit::Editbox>("编辑框EX1").Text(); }
+std::string BoxText() { return mainWindow->Get<kit::Editbox>("编辑框EX1"_gbk).Text(); }
 
 std::string TexturesFolder() { return BoxText() + std::string(kTexturesFolder); }
 std::string PackPath(std::string_view fileName) { return TexturesFolder() + "\\" + std::string(fileName); }
@@ -53,7 +54,7 @@ HudOutcome InstallPack(std::string_view fileName, BlobId pack) {
   } else {
     const std::string packPath = PackPath(fileName);
     const std::string folder = TexturesFolder();
-    if (ExtractZipToFolder(mainWindow->Get<kit::ZipControl>("ZIP压缩1"), packPath, folder, &outcome.extraction) != 1) {
+    if (ExtractZipToFolder(mainWindow->Get<kit::ZipControl>("ZIP压缩1"_gbk), packPath, folder, &outcome.extraction) != 1) {
       outcome.result = HudResult::kExtractFailed;
     }
   }
@@ -90,12 +91,12 @@ HudOutcome RestoreHudTextures() { return InstallPack(StockHudPack.fileName, Stoc
 void RestoreHudThreadEntry() { ShowOutcome(HudAction::kRestore, RestoreHudTextures()); }
 
 void OnHudSkinListSelect() {
-  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1").CurrentIndex());
-  if (skin) mainWindow->Get<kit::Picture>("图片框EX1").SetPicture(EmbeddedBlob(skin->preview));
+  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1"_gbk).CurrentIndex());
+  if (skin) mainWindow->Get<kit::Picture>("图片框EX1"_gbk).SetPicture(EmbeddedBlob(skin->preview));
 }
 
 void OnReplaceHudButtonClick() {
-  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1").CurrentIndex());
+  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1"_gbk).CurrentIndex());
   // The worker tells the outcome when it knows it; only what stops the work
   // before it starts is told here.
   if (!skin) {
@@ -114,14 +115,14 @@ void OnRestoreHudButtonClick() {
 void OnAutoSearchButtonClick() {
   // Read only, from the registry's 32-bit view, where the game's 32-bit
   // installer writes; empty when the value is missing.
-  mainWindow->Get<kit::Editbox>("编辑框EX1").SetText(
+  mainWindow->Get<kit::Editbox>("编辑框EX1"_gbk).SetText(
       rt::ReadRegistryText(rt::kLocalMachine, "SOFTWARE\\Tencent\\LOL\\InstallPath"));
 }
 
 void BindHudPage(kit::Window& window) {
   mainWindow = &window;
-  window.Get<kit::Listbox>("列表框EX1").onItemChosen = OnHudSkinListSelect;
-  window.Get<kit::Superbutton>("替换").onClick = OnReplaceHudButtonClick;
-  window.Get<kit::Superbutton>("还原").onClick = OnRestoreHudButtonClick;
-  window.Get<kit::Button>("按钮EX1").onClick = OnAutoSearchButtonClick;
+  window.Get<kit::Listbox>("列表框EX1"_gbk).onItemChosen = OnHudSkinListSelect;
+  window.Get<kit::Superbutton>("替换"_gbk).onClick = OnReplaceHudButtonClick;
+  window.Get<kit::Superbutton>("还原"_gbk).onClick = OnRestoreHudButtonClick;
+  window.Get<kit::Button>("按钮EX1"_gbk).onClick = OnAutoSearchButtonClick;
 }

@@ -10,6 +10,7 @@
 #include "skins/download_records.h"
 #include "skins/game_folder.h"
 #include "skins/skin_tables.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void OnDownloadWindowCreated(int row, kit::Window& window) {
   const MapSkinEntry& map = *MapSkinAt(row);
   state.window = &window;
   window.onCanClose = OnDownloadWindowCanClose;
-  window.Get<kit::Timer>("时钟").onTick = [row] { OnDownloadTimerTick(row); };
+  window.Get<kit::Timer>("时钟"_gbk).onTick = [row] { OnDownloadTimerTick(row); };
 
   SetMapDownload(*state.params, MapAddress(map), MapLocalFile(GameFolderPath(), map), kNotifyEntries[row - 1]);
   // A window without a task could never close: wait for the previous task
@@ -78,13 +79,13 @@ void OnDownloadTimerTick(int row) {
   MapDownloadState& state = MapDownloadRow(row);
   kit::Window* window = state.window;
   if (!window || !state.object) return;
-  window->Get<kit::Label>("标签EX1").SetText(SpeedCaption(GetDownloadSpeed(*state.object)));
-  window->Get<kit::Progressbar>("进度条EX1")
+  window->Get<kit::Label>("标签EX1"_gbk).SetText(SpeedCaption(GetDownloadSpeed(*state.object)));
+  window->Get<kit::Progressbar>("进度条EX1"_gbk)
       .SetPosition(ProgressPercent(GetDownloadedBytes(*state.object), state.totalSize.load()));
 }
 
 bool OnDownloadWindowCanClose() {
-  rt::RuntimeMessageBox("正在下载不能关闭！", 0);
+  rt::RuntimeMessageBox("正在下载不能关闭！"_gbk, 0);
   return false;
 }
 
@@ -100,7 +101,7 @@ int32_t OnDownloadNotify(int row, int32_t code, int32_t connection, int32_t valu
       if (end == DownloadEnd::kStopped) break;
       if (end == DownloadEnd::kInstalled) {
         WriteClientZipsList(MapSkinAt(row)->clientZips);
-        kit::KitMessageBox("修改成功！", MB_ICONINFORMATION, "Orvane");
+        kit::KitMessageBox("修改成功！"_gbk, MB_ICONINFORMATION, "Orvane");
       } else {
         // The component has removed the partial file; the list is as it was.
         kit::KitMessageBox(DownloadFailureText(extra), MB_ICONINFORMATION, "Orvane");

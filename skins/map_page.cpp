@@ -12,19 +12,20 @@
 #include "skins/game_folder.h"
 #include "skins/map_downloads.h"
 #include "skins/skin_tables.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
 kit::Window* page = nullptr;
 
 void OnMapSkinListSelect() {
-  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3").CurrentIndex());
+  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3"_gbk).CurrentIndex());
   if (!map) return;
-  page->Get<kit::Picture>("图片框EX2").SetPicture(EmbeddedBlob(map->preview));
+  page->Get<kit::Picture>("图片框EX2"_gbk).SetPicture(EmbeddedBlob(map->preview));
 }
 
 void OnApplyMapButtonClick() {
-  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3").CurrentIndex());
+  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3"_gbk).CurrentIndex());
   if (!map) return;
   const int row = map->index;
   // Modal: returns once the download window is gone.
@@ -38,14 +39,14 @@ void OnRestoreMapButtonClick() {
   for (const MapSkinEntry& map : MapSkinTable()) {
     rt::RemoveFile(MapLocalFile(GameFolderPath(), map));
   }
-  kit::KitMessageBox("还原成功！", MB_ICONINFORMATION, "提醒 :");
+  kit::KitMessageBox("还原成功！"_gbk, MB_ICONINFORMATION, "提醒 :"_gbk);
 }
 
 }  // namespace
 
 void BindMapPage(kit::Window& mainWindow) {
   page = &mainWindow;
-  mainWindow.Get<kit::Listbox>("列表框EX3").onItemChosen = OnMapSkinListSelect;
-  mainWindow.Get<kit::Superbutton>("修改").onClick = OnApplyMapButtonClick;
-  mainWindow.Get<kit::Superbutton>("恢复").onClick = OnRestoreMapButtonClick;
+  mainWindow.Get<kit::Listbox>("列表框EX3"_gbk).onItemChosen = OnMapSkinListSelect;
+  mainWindow.Get<kit::Superbutton>("修改"_gbk).onClick = OnApplyMapButtonClick;
+  mainWindow.Get<kit::Superbutton>("恢复"_gbk).onClick = OnRestoreMapButtonClick;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/blobs.h"
+#include "platform/gbk_literal.h"
 
 struct HudSkinEntry {
   int index;                   // 1-9, position in 列表框EX1
@@ -19,7 +20,7 @@ struct StockHudPackEntry {
   std::string_view fileName;
   BlobId pack;
 };
-inline constexpr StockHudPackEntry StockHudPack = {"原文件.Zip", BlobId::StockHudPack};
+inline constexpr StockHudPackEntry StockHudPack = {"原文件.Zip"_gbk, BlobId::StockHudPack};
 
 struct MapSkinEntry {
   int index;                  // 1-5, position in 列表框EX3

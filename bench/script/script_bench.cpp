@@ -5,12 +5,13 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>  // steady_clock (<chrono> does not compile with a GBK execution character set)
+#include <chrono>
 #include <vector>
 
 #include "input/command_interpreter.h"
 #include "input/regex_object.h"
 #include "input/text_routines.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void Count(const char*) { ++calls; }
 
 // The script a player builds with the page's buttons, 10,000 lines.
 std::string MakeScript(int lines) {
-  const char* kinds[] = {"按键(Q)", "延时(100)", "鼠标(左键)", "按键(W)", "延时(50)"};
+  const char* kinds[] = {"按键(Q)"_gbk, "延时(100)"_gbk, "鼠标(左键)"_gbk, "按键(W)"_gbk, "延时(50)"_gbk};
   std::string s;
   for (int i = 0; i < lines; ++i) {
     s += kinds[i % 5];
@@ -54,7 +55,7 @@ int main() {
   std::printf("script: %d lines, %zu bytes, %d rounds each\n", kLines, script.size(), kRounds);
 
   CommandInterpreter interpreter;
-  for (const char* name : {"延时", "鼠标", "按键"}) interpreter.AddCommand(name, Count, 1);
+  for (const char* name : {"延时"_gbk, "鼠标"_gbk, "按键"_gbk}) interpreter.AddCommand(name, Count, 1);
 
   Measure("RunScriptText (find and dispatch every call)", kRounds, [&] {
     calls = 0;
@@ -66,7 +67,7 @@ int main() {
     regex.FindMatches("(.*?)\\((.*?)\\)", script);
   });
   Measure("  RegexObject built and disposed (COM start, stop)", kRounds, [] { RegexObject regex; });
-  Measure("RunScriptText of a 1-line script", kRounds, [&] { interpreter.RunScriptText("按键(Q)"); });
+  Measure("RunScriptText of a 1-line script", kRounds, [&] { interpreter.RunScriptText("按键(Q)"_gbk); });
   Measure("RemoveBlankLines of the script", kRounds, [&] {
     std::string text = "\r\n" + script;
     RemoveBlankLines(text);
@@ -79,7 +80,7 @@ int main() {
   // line by line, each costs one pass, also with a line after it.
   const std::string junk(1 << 20, 'x');
   Measure("RunScriptText of a 1 MB line without a call", 3, [&] { interpreter.RunScriptText(junk); });
-  auto between = [&](const std::string& line) { return "按键(A)\r\n" + line + "\r\n按键(B)\r\n"; };
+  auto between = [&](const std::string& line) { return "按键(A)\r\n"_gbk + line + "\r\n按键(B)\r\n"_gbk; };
   const std::string longLine = between(std::string(100'000, 'x'));
   Measure("RunScriptText: 100,000-char line between 2 calls", kRounds, [&] {
     calls = 0;

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>  // steady_clock (<chrono> does not compile with a GBK execution character set)
+#include <chrono>
 #include <vector>
 
 #include "platform/zip/zip_extract.h"

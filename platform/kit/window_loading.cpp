@@ -9,6 +9,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_internal.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace rt {
 
@@ -39,7 +40,7 @@ void Show(kit::Window& window) {
 kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
   kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
   if (!window) {
-    kit::KitMessageBox("载入启动窗口失败", MB_ICONERROR, "信息：");
+    kit::KitMessageBox("载入启动窗口失败"_gbk, MB_ICONERROR, "信息："_gbk);
     // An end like any other: the end routines run before the process goes.
     rt::EndProgram(1);
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/blobs.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -123,11 +124,11 @@ TEST(CarriedBlocks, ArchiveListsAreTheDefaultNamesPlusOneMap) {
   };
   const Case cases[] = {
       {BlobId::ClientZipsDefault, ""},
-      {ClientZipsForMap(1), "城市之风.zip"},
-      {ClientZipsForMap(2), "神秘峡谷.zip"},
-      {ClientZipsForMap(3), "冰雪时节.zip"},
-      {ClientZipsForMap(4), "沙滩地图.zip"},
-      {ClientZipsForMap(5), "夜间沙滩.zip"},
+      {ClientZipsForMap(1), "城市之风.zip"_gbk},
+      {ClientZipsForMap(2), "神秘峡谷.zip"_gbk},
+      {ClientZipsForMap(3), "冰雪时节.zip"_gbk},
+      {ClientZipsForMap(4), "沙滩地图.zip"_gbk},
+      {ClientZipsForMap(5), "夜间沙滩.zip"_gbk},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.id));

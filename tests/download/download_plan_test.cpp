@@ -3,6 +3,7 @@
 #include "platform/download/download_plan.h"
 
 #include <gtest/gtest.h>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ TEST(NumberedName, PutsTheNumberBeforeTheExtensionOfTheFileName) {
     int n;
     const char* numbered;
   } cases[] = {
-      {"C:\\LOL\\Game\\城市之风.zip", 1, "C:\\LOL\\Game\\城市之风(1).zip"},
-      {"\\Game\\夜间沙滩.zip", 12, "\\Game\\夜间沙滩(12).zip"},
+      {"C:\\LOL\\Game\\城市之风.zip"_gbk, 1, "C:\\LOL\\Game\\城市之风(1).zip"_gbk},
+      {"\\Game\\夜间沙滩.zip"_gbk, 12, "\\Game\\夜间沙滩(12).zip"_gbk},
       {"C:\\a.b\\noext", 2, "C:\\a.b\\noext(2)"},     // the folder's dot is not the name's
       {"C:/x/archive.tar.gz", 3, "C:/x/archive.tar(3).gz"},
       {"C:\\x\\.zip", 1, "C:\\x\\.zip(1)"},

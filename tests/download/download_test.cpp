@@ -20,6 +20,7 @@
 #include "tests/support/http_test_server.h"
 #include "tests/support/keldra_driver.h"
 #include "tests/support/map_server.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ class Download : public ::testing::Test {
 
 // --- the real nginx -----------------------------------------------------------
 
-const char* const kMapNames[] = {"城市之风.zip", "神秘峡谷.zip", "冰雪时节.zip", "沙滩地图.zip", "夜间沙滩.zip"};
+const char* const kMapNames[] = {"城市之风.zip"_gbk, "神秘峡谷.zip"_gbk, "冰雪时节.zip"_gbk, "沙滩地图.zip"_gbk, "夜间沙滩.zip"_gbk};
 
 int CountLines(const std::wstring& path, const std::string& needle) {
   std::vector<uint8_t> bytes = driver::ReadFileBytes(path);
@@ -159,7 +160,7 @@ TEST_F(Download, AnExistingFileIsKeptAndTheDownloadTakesTheNextNumberedName) {
   const std::string server = driver::TestMapServerAddress();
   ASSERT_FALSE(server.empty());
   const std::vector<uint8_t> served = driver::ReadFileBytes(driver::TestMapServerFile(1));
-  const std::string name = "城市之风.zip";
+  const std::string name = "城市之风.zip"_gbk;
   ASSERT_TRUE(WriteTestFile(Local(name), "old archive"));
 
   for (int n = 1; n <= 2; ++n) {
@@ -169,7 +170,7 @@ TEST_F(Download, AnExistingFileIsKeptAndTheDownloadTakesTheNextNumberedName) {
     auto exists = recorder.Of(DownloadTargetExists);
     ASSERT_EQ(exists.size(), 1u);
     EXPECT_EQ(exists[0].value, 11);  // the size of what is there
-    EXPECT_TRUE(driver::ReadFileBytes(Local("城市之风(" + std::to_string(n) + ").zip")) == served) << n;
+    EXPECT_TRUE(driver::ReadFileBytes(Local("城市之风("_gbk + std::to_string(n) + ").zip")) == served) << n;
   }
   EXPECT_TRUE(driver::ReadFileBytes(Local(name)) == Bytes("old archive"));
 
@@ -178,7 +179,7 @@ TEST_F(Download, AnExistingFileIsKeptAndTheDownloadTakesTheNextNumberedName) {
   recorder.answerToExists = 1;
   EXPECT_EQ(Run(Params(server + name, name)).extra, kDownloadComplete);
   EXPECT_TRUE(driver::ReadFileBytes(Local(name)) == served);
-  EXPECT_FALSE(driver::FileExists(Local("城市之风(3).zip")));
+  EXPECT_FALSE(driver::FileExists(Local("城市之风(3).zip"_gbk)));
 }
 
 // --- the exact requests --------------------------------------------------------
@@ -186,10 +187,10 @@ TEST_F(Download, AnExistingFileIsKeptAndTheDownloadTakesTheNextNumberedName) {
 TEST_F(Download, EachConnectionAsksForItsOwnPartWithTheListedHeaderLines) {
   const std::string body = driver::TestBody(100003);
   HttpTestServer server([&](const HttpRequestSeen& r, HttpExchange& x) { driver::AnswerWithRange(body, r, x); });
-  const std::string path = "冰 雪.zip";
-  Note end = Run(Params(server.Address() + path, "冰雪.zip"));
+  const std::string path = "冰 雪.zip"_gbk;
+  Note end = Run(Params(server.Address() + path, "冰雪.zip"_gbk));
   EXPECT_EQ(end.extra, kDownloadComplete);
-  EXPECT_TRUE(driver::ReadFileBytes(Local("冰雪.zip")) == Bytes(body));
+  EXPECT_TRUE(driver::ReadFileBytes(Local("冰雪.zip"_gbk)) == Bytes(body));
 
   std::vector<HttpRequestSeen> requests = server.Requests();
   ASSERT_EQ(requests.size(), 5u);
@@ -199,7 +200,7 @@ TEST_F(Download, EachConnectionAsksForItsOwnPartWithTheListedHeaderLines) {
   for (const HttpRequestSeen& r : requests) {
     starts.push_back(r.rangeStart);
     EXPECT_EQ(r.head, http::BuildGetRequest(*url, r.rangeStart));
-    EXPECT_EQ(r.path, "/冰%20雪.zip");
+    EXPECT_EQ(r.path, "/冰%20雪.zip"_gbk);
   }
   std::sort(starts.begin(), starts.end());
   std::vector<int64_t> expected;

@@ -2,6 +2,7 @@
 #include "platform/download/http_request.h"
 
 #include <gtest/gtest.h>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ TEST(Url, TakesHttpAddressesApart) {
     int port;
     const char* path;
   } cases[] = {
-      {"http://127.0.0.1:8642/城市之风.zip", "127.0.0.1", 8642, "/城市之风.zip"},
+      {"http://127.0.0.1:8642/城市之风.zip"_gbk, "127.0.0.1", 8642, "/城市之风.zip"_gbk},
       {"  HTTP://Example.com/a b.zip  ", "Example.com", 80, "/a b.zip"},
       {"http://host", "host", 80, "/"},
       {"http://host:65535/x?y=1", "host", 65535, "/x?y=1"},
@@ -58,13 +59,13 @@ TEST(Url, RedirectsResolveAgainstTheCurrentAddress) {
 }
 
 TEST(Request, IsTheGetWithItsHeaderLinesInOrder) {
-  auto url = http::ParseUrl("http://127.0.0.1:8642/冰雪时节.zip");
+  auto url = http::ParseUrl("http://127.0.0.1:8642/冰雪时节.zip"_gbk);
   ASSERT_TRUE(url);
   EXPECT_EQ(http::BuildGetRequest(*url, 12345),
-            "GET /冰雪时节.zip HTTP/1.1\r\n"
+            "GET /冰雪时节.zip HTTP/1.1\r\n"_gbk
             "Host: 127.0.0.1:8642\r\n"
             "Accept: */*\r\n"
-            "Referer: http://127.0.0.1:8642/冰雪时节.zip\r\n"
+            "Referer: http://127.0.0.1:8642/冰雪时节.zip\r\n"_gbk
             "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n"
             "Range: bytes=12345-\r\n"
             "Pragma: no-cache\r\n"
@@ -78,7 +79,7 @@ TEST(Request, IsTheGetWithItsHeaderLinesInOrder) {
 TEST(Request, PathKeepsItsGbkBytesButEscapesBlanksAndControlBytes) {
   // The GBK bytes of 冰 (B1 F9) go out as they are, and so does a trail byte
   // that happens to be "\" (誠 is D5 5C).
-  EXPECT_EQ(http::RequestPath("/冰 雪.zip"), "/冰%20雪.zip");
+  EXPECT_EQ(http::RequestPath("/冰 雪.zip"_gbk), "/冰%20雪.zip"_gbk);
   EXPECT_EQ(http::RequestPath("/\xD5\x5C.zip"), "/\xD5\x5C.zip");
   // A CR LF from a redirect's path must not end the request line.
   EXPECT_EQ(http::RequestPath(std::string("/a\r\nX-Evil: 1\x7F\0b", 16)), "/a%0D%0AX-Evil:%201%7F%00b");

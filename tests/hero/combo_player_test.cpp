@@ -9,6 +9,7 @@
 
 #include "input/combo_player.h"
 #include "input/combo_table.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -83,18 +84,18 @@ TEST(ComboPlayer, RowsAsWrittenOut) {
     int duration;
   };
   const Case cases[] = {
-      {"小法",
+      {"小法"_gbk,
        {{'D', 'E', 0}, {'U', 'E', 50}, {'D', 'Q', 200}, {'U', 'Q', 250},
         {'D', 'W', 400}, {'U', 'W', 450}, {'D', 'R', 600}, {'U', 'R', 650}},
        700},
       // The only sequence that begins with a wait, and ends on a right click.
       {"VN", {{'C', 1, 200}, {'D', 'A', 400}, {'U', 'A', 450}, {'C', 2, 500}}, 500},
       // Ends with a wait: the run lasts 100 ms past its last key.
-      {"牛头", {{'D', 'W', 0}, {'U', 'W', 50}, {'D', 'Q', 200}, {'U', 'Q', 250}}, 400},
-      {"摸眼2",
+      {"牛头"_gbk, {{'D', 'W', 0}, {'U', 'W', 50}, {'D', 'Q', 200}, {'U', 'Q', 250}}, 400},
+      {"摸眼2"_gbk,
        {{'D', 'W', 0}, {'U', 'W', 50}, {'D', 'W', 100}, {'U', 'W', 150}, {'D', 'W', 200}, {'U', 'W', 250}},
        300},
-      {"火男秒杀",
+      {"火男秒杀"_gbk,
        {{'D', 'W', 0}, {'U', 'W', 50}, {'C', 1, 100}, {'D', 'E', 150}, {'U', 'E', 200}, {'C', 1, 250},
         {'D', 'Q', 300}, {'U', 'Q', 350}, {'C', 1, 400}, {'D', 'R', 400}, {'U', 'R', 450}},
        500},
@@ -144,7 +145,7 @@ TEST(ComboPlayer, RunsLastFromAQuarterSecondToLightSpeedQA) {
   }
   EXPECT_EQ(shortest, 250);
   EXPECT_EQ(longest, 2440);
-  EXPECT_EQ(longestName, "光速QA");
+  EXPECT_EQ(longestName, "光速QA"_gbk);
 }
 
 TEST(ComboPlayer, CombosNeverUseTheScriptsKeyPathAndNoEntryPlaysNothing) {

@@ -11,6 +11,7 @@
 #include "input/combo_entries.h"
 #include "input/combo_table.h"
 #include "tests/hero/hero_test_support.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -34,35 +35,35 @@ TEST(ComboEntries, ThirtySevenDistinctRoutinesFromTheTable) {
 
 TEST_F(HeroCombos, OnASharedKeyTheOptionCheckedLastPlaysAndUncheckingAnyDisarmsAll) {
   GameWindow game(kGameArea);
-  ASSERT_TRUE(CheckOption(main_, "光速QA"));  // hero 2, on 2
-  ASSERT_TRUE(CheckOption(main_, "小法"));    // hero 6, on 2 as well
-  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法")));
+  ASSERT_TRUE(CheckOption(main_, "光速QA"_gbk));  // hero 2, on 2
+  ASSERT_TRUE(CheckOption(main_, "小法"_gbk));    // hero 6, on 2 as well
+  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法"_gbk)));
 
   // Unchecking 光速QA, which no longer held the key, still disarms 小法.
   ASSERT_TRUE(PickHero(main_, 2));
-  ASSERT_TRUE(ClickOption(main_, "光速QA", false));
-  EXPECT_TRUE(driver::IsChecked(main_, "小法"));
+  ASSERT_TRUE(ClickOption(main_, "光速QA"_gbk, false));
+  EXPECT_TRUE(driver::IsChecked(main_, "小法"_gbk));
   EXPECT_TRUE(PlayHotkey(game, '2').empty());
 
   // Checking it again gives 2 back to 光速QA.
-  ASSERT_TRUE(ClickOption(main_, "光速QA", true));
-  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("光速QA")));
+  ASSERT_TRUE(ClickOption(main_, "光速QA"_gbk, true));
+  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("光速QA"_gbk)));
 }
 
 TEST_F(HeroCombos, AHiddenOptionStillFiresAndAPressWithShiftPlaysNothing) {
   GameWindow game(kGameArea);
-  ASSERT_TRUE(CheckOption(main_, "小法"));
+  ASSERT_TRUE(CheckOption(main_, "小法"_gbk));
   ASSERT_TRUE(PickHero(main_, 7));  // another hero's rows shown
-  EXPECT_FALSE(driver::IsShown(main_, "小法"));
-  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法")));
+  EXPECT_FALSE(driver::IsShown(main_, "小法"_gbk));
+  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法"_gbk)));
 
-  ASSERT_TRUE(ShowPage(main_, "版权介绍"));  // another page shown
-  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法")));
+  ASSERT_TRUE(ShowPage(main_, "版权介绍"_gbk));  // another page shown
+  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法"_gbk)));
 
   const int shift[] = {VK_SHIFT};
   EXPECT_TRUE(PlayHotkey(game, '2', 1000, shift).empty());
   // The press was used up, not the option: the next plain press plays.
-  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法")));
+  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '2'), SequenceOf("小法"_gbk)));
 }
 
 TEST_F(HeroCombos, VNClicksLandAtTheCursorAndTheCursorStays) {
@@ -89,7 +90,7 @@ TEST_F(HeroCombos, VNClicksLandAtTheCursorAndTheCursorStays) {
 // is armed only after it has played.
 TEST_F(HeroCombos, AHandfulPlayThroughTheRealPath) {
   GameWindow game(kGameArea);
-  const std::string_view options[] = {"摸眼4", "摸眼2", "全套爆发", "蛇女消耗", "光速WEQ"};
+  const std::string_view options[] = {"摸眼4"_gbk, "摸眼2"_gbk, "全套爆发"_gbk, "蛇女消耗"_gbk, "光速WEQ"_gbk};
   for (std::string_view name : options) {
     SCOPED_TRACE(std::string(name));
     const ComboOption& option = *FindComboOption(name);
@@ -97,7 +98,7 @@ TEST_F(HeroCombos, AHandfulPlayThroughTheRealPath) {
     EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, option.hotkey), option.sequence));
   }
   // 摸眼4 and 摸眼2 share one entry: both keys still play W W W.
-  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '4'), SequenceOf("摸眼4")));
+  EXPECT_TRUE(PlayedAsWritten(PlayHotkey(game, '4'), SequenceOf("摸眼4"_gbk)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "input/combo_player.h"
 #include "input/hero_table.h"
+#include "platform/gbk_literal.h"
 
 namespace herotest {
 
@@ -27,14 +28,14 @@ bool PickHero(HWND main, int hero) {
   const HeroEntry* entry = HeroAt(hero);
   if (!entry) return false;
   std::string_view first = entry->rows.front().checkBox;
-  auto picked = [&] { return driver::ListCurrentIndex(main, "列表框EX2") == hero && driver::IsShown(main, first); };
+  auto picked = [&] { return driver::ListCurrentIndex(main, "列表框EX2"_gbk) == hero && driver::IsShown(main, first); };
   if (picked()) return true;  // shown already: a player would not click again
   // The list is scrolled by messages from here and clicked by real input;
   // under load the click now and then lands on a neighbouring row, which
   // the program rightly shows. Then the player clicks again.
   Activate(main);
   for (int attempt = 0; attempt < 3; ++attempt) {
-    driver::ClickListItem(main, "列表框EX2", hero);
+    driver::ClickListItem(main, "列表框EX2"_gbk, hero);
     if (driver::WaitUntil(picked, 3000)) return driver::WaitForIdle(main);
   }
   return false;
@@ -50,8 +51,8 @@ bool ClickOption(HWND main, std::string_view checkBox, bool wantChecked) {
 
 bool CheckOption(HWND main, std::string_view checkBox) {
   const HeroEntry* hero = HeroOfCheckBox(checkBox);
-  const bool onHeroPage = driver::HasSelectedLook(main, "英雄连招");
-  return hero && (onHeroPage || ShowPage(main, "英雄连招")) && PickHero(main, hero->index) &&
+  const bool onHeroPage = driver::HasSelectedLook(main, "英雄连招"_gbk);
+  return hero && (onHeroPage || ShowPage(main, "英雄连招"_gbk)) && PickHero(main, hero->index) &&
          ClickOption(main, checkBox, true);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/main_window_layout.h"
 #include "shell/page_sets.h"
 #include "tests/hero/hero_test_support.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ std::vector<std::string> Violations(MainWindowPage page, const Snapshot& before,
       broken.push_back(std::string(b.name) + (b.page == page ? " lacks" : " has") + " the selected look");
     }
   }
-  if (!after.visible.at("退出辅助")) broken.push_back("退出辅助 is hidden");
+  if (!after.visible.at("退出辅助"_gbk)) broken.push_back("退出辅助 is hidden"_gbk);
   return broken;
 }
 
@@ -107,14 +108,14 @@ TEST_F(Pages, AfterStartOnlyTheHomePageShowsWithItsButtonSelected) {
 
 TEST_F(Pages, EachButtonShowsItsPageByTheRules) {
   using enum MainWindowPage;
-  ASSERT_TRUE(CheckOption(main_, "小法"));  // hero 6; a check state switching must keep
+  ASSERT_TRUE(CheckOption(main_, "小法"_gbk));  // hero 6; a check state switching must keep
   Switch(HomePage);
   Screenshot(L"page-1-home.png");
   Switch(HudSkinPage);
   Screenshot(L"page-2-hud-skins.png");
-  const std::string folder = driver::ControlText(main_, "编辑框EX1");
+  const std::string folder = driver::ControlText(main_, "编辑框EX1"_gbk);
   Switch(MapSkinPage);  // the game-folder row stays, with its text
-  EXPECT_EQ(driver::ControlText(main_, "编辑框EX1"), folder);
+  EXPECT_EQ(driver::ControlText(main_, "编辑框EX1"_gbk), folder);
   Screenshot(L"page-3-map-skins.png");
   Switch(HeroComboPage);  // from another page: the list and picture only
 
@@ -122,12 +123,12 @@ TEST_F(Pages, EachButtonShowsItsPageByTheRules) {
   ASSERT_TRUE(PickHero(main_, 2));
   Screenshot(L"page-4-hero-combos.png");
   Switch(HeroComboPage);
-  EXPECT_TRUE(driver::IsShown(main_, "光速QA"));
+  EXPECT_TRUE(driver::IsShown(main_, "光速QA"_gbk));
   // ... and with a hero of 18-25 picked: its rows go, the pick stays.
   ASSERT_TRUE(PickHero(main_, 21));
   Switch(HeroComboPage);
   EXPECT_FALSE(driver::IsShown(main_, "VN"));
-  EXPECT_EQ(driver::ListCurrentIndex(main_, "列表框EX2"), 21);
+  EXPECT_EQ(driver::ListCurrentIndex(main_, "列表框EX2"_gbk), 21);
   ASSERT_TRUE(PickHero(main_, 13));
 
   Switch(CustomComboPage);  // hides the hero's rows with the page
@@ -137,25 +138,25 @@ TEST_F(Pages, EachButtonShowsItsPageByTheRules) {
   Switch(HeroComboPage);
   Switch(AboutPage);
   Switch(HomePage);
-  EXPECT_TRUE(driver::IsChecked(main_, "小法"));
+  EXPECT_TRUE(driver::IsChecked(main_, "小法"_gbk));
 }
 
 TEST_F(Pages, TheAboutPageShowsItsContent) {
-  ASSERT_TRUE(ShowPage(main_, "版权介绍"));
+  ASSERT_TRUE(ShowPage(main_, "版权介绍"_gbk));
   const std::pair<const char*, const char*> texts[] = {
-      {"标签EX38", "Keldra"}, {"标签EX39", "1.8"},  {"标签EX40", "支持一下作者"},
-      {"标签EX41", "QQ"},     {"标签EX42", "微信"}, {"标签EX43", "支付宝"},
-      {"标签EX44", "地图美化使用服务器下载,经济问题搞买了个便宜的,有时候会没有流量,请体谅,大家支持一下,谢谢大家！"},
+      {"标签EX38"_gbk, "Keldra"}, {"标签EX39"_gbk, "1.8"},  {"标签EX40"_gbk, "支持一下作者"_gbk},
+      {"标签EX41"_gbk, "QQ"},     {"标签EX42"_gbk, "微信"_gbk}, {"标签EX43"_gbk, "支付宝"_gbk},
+      {"标签EX44"_gbk, "地图美化使用服务器下载,经济问题搞买了个便宜的,有时候会没有流量,请体谅,大家支持一下,谢谢大家！"_gbk},
   };
   for (const auto& [label, text] : texts) {
     EXPECT_TRUE(driver::IsShown(main_, label)) << label;
     EXPECT_EQ(driver::ControlText(main_, label), text) << label;
   }
   // Four lines of the author's text, and the four pictures drawn.
-  const std::string author = driver::ControlText(main_, "标签EX22");
+  const std::string author = driver::ControlText(main_, "标签EX22"_gbk);
   EXPECT_EQ(std::count(author.begin(), author.end(), '\n'), 3) << author;
   Sleep(300);
-  for (const char* picture : {"图片框EX4", "图片框EX5", "图片框EX6", "图片框EX7"}) {
+  for (const char* picture : {"图片框EX4"_gbk, "图片框EX5"_gbk, "图片框EX6"_gbk, "图片框EX7"_gbk}) {
     EXPECT_TRUE(driver::IsShown(main_, picture)) << picture;
     EXPECT_GT(driver::DistinctColours(driver::ScreenRectOf(main_, picture)), 2) << picture;
   }

@@ -11,6 +11,7 @@
 #include "tests/support/input_recorder.h"
 #include "platform/runtime/runtime.h"
 #include "platform/kit/kit.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ class KeyBoxes : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::WindowSpec layout;
-    layout.name = "测试窗口";
-    layout.title = "按键框";
+    layout.name = "测试窗口"_gbk;
+    layout.title = "按键框"_gbk;
     layout.x = 150;
     layout.y = 120;
     layout.w = 360;
     layout.h = 200;
     layout.controls = {
-        {kit::Kind::Label, "标签EX1", 20, 20, 80, 24, "启动热键"},
-        {kit::Kind::Editbox, kStartKeyBoxName, 110, 20, 150, 24, "空格键", "", kit::kKeyCapture},
-        {kit::Kind::Label, "标签EX2", 20, 60, 80, 24, "技能热键"},
+        {kit::Kind::Label, "标签EX1"_gbk, 20, 20, 80, 24, "启动热键"_gbk},
+        {kit::Kind::Editbox, kStartKeyBoxName, 110, 20, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
+        {kit::Kind::Label, "标签EX2"_gbk, 20, 60, 80, 24, "技能热键"_gbk},
         {kit::Kind::Editbox, kSkillKeyBoxName, 110, 60, 150, 24, "Q", "", kit::kKeyCapture},
     };
     window_ = kit::CreateWindowFromSpec(layout, [](kit::Window& w) { BindScriptKeyBoxes(w); });
@@ -90,7 +91,7 @@ TEST_F(KeyBoxes, PressedKeyNamesReplaceTheText) {
   ASSERT_TRUE(FocusOn(skill));
   const std::pair<BYTE, const char*> presses[] = {
       {VK_F5, "F5"}, {'Q', "Q"},           {'7', "7"}, {VK_HOME, "Home"}, {VK_END, "End"},
-      {'A', "A"},    {VK_SPACE, "空格键"}, {'Z', "Z"}, {VK_LEFT, ""},     {VK_NUMPAD1, ""},
+      {'A', "A"},    {VK_SPACE, "空格键"_gbk}, {'Z', "Z"}, {VK_LEFT, ""},     {VK_NUMPAD1, ""},
       {VK_F12, "F12"},
   };
   for (auto [vk, name] : presses) {
@@ -100,7 +101,7 @@ TEST_F(KeyBoxes, PressedKeyNamesReplaceTheText) {
 
 TEST_F(KeyBoxes, ShiftEmptiesTheStartKeyBox) {
   kit::Editbox& start = Box(kStartKeyBoxName);
-  EXPECT_EQ(start.Text(), "空格键");
+  EXPECT_EQ(start.Text(), "空格键"_gbk);
   ASSERT_TRUE(FocusOn(start));
   EXPECT_EQ(PressIn(start, VK_SHIFT), "");
   EXPECT_EQ(PressIn(start, 'W'), "W");
@@ -109,14 +110,14 @@ TEST_F(KeyBoxes, ShiftEmptiesTheStartKeyBox) {
 
 TEST(KeyBoxHandlers, WriteTheBoxTheyBelongTo) {
   kit::WindowSpec layout;
-  layout.name = "测试窗口2";
-  layout.title = "按键框";
+  layout.name = "测试窗口2"_gbk;
+  layout.title = "按键框"_gbk;
   layout.x = 150;
   layout.y = 120;
   layout.w = 300;
   layout.h = 150;
   layout.controls = {
-      {kit::Kind::Editbox, kStartKeyBoxName, 10, 10, 150, 24, "空格键", "", kit::kKeyCapture},
+      {kit::Kind::Editbox, kStartKeyBoxName, 10, 10, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
       {kit::Kind::Editbox, kSkillKeyBoxName, 10, 50, 150, 24, "Q", "", kit::kKeyCapture},
   };
   kit::Window* w = kit::CreateWindowFromSpec(layout, nullptr);

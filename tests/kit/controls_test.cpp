@@ -6,6 +6,7 @@
 
 #include "platform/kit/kit.h"
 #include "tests/kit/kit_test_support.h"
+#include "platform/gbk_literal.h"
 
 using kit::ControlSpec;
 using kit::Kind;
@@ -15,18 +16,18 @@ namespace {
 
 std::vector<ControlSpec> EveryKind() {
   return {
-      {Kind::Shapeframe, "外形框_测试", 20, 50, 300, 200},
-      {Kind::Label, "标签EX1", 10, 10, 200, 26, "标签文字", "外形框_测试"},
-      {Kind::Choicebox, "选择框EX1", 10, 40, 120, 24, "是否开启", "外形框_测试"},
-      {Kind::Listbox, "列表框EX1", 10, 70, 120, 110, "", "外形框_测试"},
-      {Kind::Editbox, "编辑框EX1", 340, 60, 160, 24, "初始"},
-      {Kind::Editbox, "编辑框EX2", 340, 100, 160, 80, "", "", kit::kMultiline},
-      {Kind::Superbutton, "辅助首页", 340, 200, 82, 56, "辅助首页", "", kit::kSelected},
-      {Kind::Button, "按钮EX1", 340, 270, 80, 26, "自动搜索"},
-      {Kind::Progressbar, "进度条EX1", 20, 300, 300, 9},
-      {Kind::Picture, "图片框EX1", 20, 320, 60, 40},
-      {Kind::Timer, "时钟1"},
-      {Kind::ZipControl, "ZIP压缩1"},
+      {Kind::Shapeframe, "外形框_测试"_gbk, 20, 50, 300, 200},
+      {Kind::Label, "标签EX1"_gbk, 10, 10, 200, 26, "标签文字"_gbk, "外形框_测试"_gbk},
+      {Kind::Choicebox, "选择框EX1"_gbk, 10, 40, 120, 24, "是否开启"_gbk, "外形框_测试"_gbk},
+      {Kind::Listbox, "列表框EX1"_gbk, 10, 70, 120, 110, "", "外形框_测试"_gbk},
+      {Kind::Editbox, "编辑框EX1"_gbk, 340, 60, 160, 24, "初始"_gbk},
+      {Kind::Editbox, "编辑框EX2"_gbk, 340, 100, 160, 80, "", "", kit::kMultiline},
+      {Kind::Superbutton, "辅助首页"_gbk, 340, 200, 82, 56, "辅助首页"_gbk, "", kit::kSelected},
+      {Kind::Button, "按钮EX1"_gbk, 340, 270, 80, 26, "自动搜索"_gbk},
+      {Kind::Progressbar, "进度条EX1"_gbk, 20, 300, 300, 9},
+      {Kind::Picture, "图片框EX1"_gbk, 20, 320, 60, 40},
+      {Kind::Timer, "时钟1"_gbk},
+      {Kind::ZipControl, "ZIP压缩1"_gbk},
   };
 }
 
@@ -41,22 +42,22 @@ class KitControls : public ::testing::Test {
 };
 
 TEST_F(KitControls, WritesFromCodeShowAtOnceAndRaiseNoEvent) {
-  auto& check = window_->Get<kit::Choicebox>("选择框EX1");
-  auto& list = window_->Get<kit::Listbox>("列表框EX1");
-  auto& edit = window_->Get<kit::Editbox>("编辑框EX1");
-  auto& button = window_->Get<kit::Superbutton>("辅助首页");
+  auto& check = window_->Get<kit::Choicebox>("选择框EX1"_gbk);
+  auto& list = window_->Get<kit::Listbox>("列表框EX1"_gbk);
+  auto& edit = window_->Get<kit::Editbox>("编辑框EX1"_gbk);
+  auto& button = window_->Get<kit::Superbutton>("辅助首页"_gbk);
   int events = 0;
   check.onClick = [&] { ++events; };
   list.onItemChosen = [&] { ++events; };
   edit.onKeyDown = [&](int, int) { ++events; };
   button.onClick = [&] { ++events; };
-  list.InsertItem(0, "一");
-  list.InsertItem(0, "二");
-  list.InsertItem(0, "三");
+  list.InsertItem(0, "一"_gbk);
+  list.InsertItem(0, "二"_gbk);
+  list.InsertItem(0, "三"_gbk);
 
   check.SetChecked(true);
   list.SetCurrentIndex(2);
-  edit.SetText("新的文字");
+  edit.SetText("新的文字"_gbk);
   button.SetSelectedLook(false);
   PumpFor(100);
 
@@ -65,7 +66,7 @@ TEST_F(KitControls, WritesFromCodeShowAtOnceAndRaiseNoEvent) {
   EXPECT_EQ(SendMessageW(check.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(list.CurrentIndex(), 2);
   EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(edit.Text(), "新的文字");
+  EXPECT_EQ(edit.Text(), "新的文字"_gbk);
   EXPECT_EQ(TextOf(edit.Handle()), L"新的文字");
   EXPECT_FALSE(button.SelectedLook());
 
@@ -77,7 +78,7 @@ TEST_F(KitControls, WritesFromCodeShowAtOnceAndRaiseNoEvent) {
 }
 
 TEST_F(KitControls, ListBoxInsertItemIndexRules) {
-  auto& list = window_->Get<kit::Listbox>("列表框EX1");
+  auto& list = window_->Get<kit::Listbox>("列表框EX1"_gbk);
   struct Case {
     int index;
     const char* text;
@@ -114,20 +115,20 @@ TEST_F(KitControls, ListBoxInsertItemIndexRules) {
 }
 
 TEST_F(KitControls, EditBoxInsertText) {
-  auto& edit = window_->Get<kit::Editbox>("编辑框EX2");
+  auto& edit = window_->Get<kit::Editbox>("编辑框EX2"_gbk);
   edit.SetText("");
-  edit.InsertText(-1, "按键(Q)\r\n");
-  edit.InsertText(-1, "延时(100)\r\n");
-  EXPECT_EQ(edit.Text(), "按键(Q)\r\n延时(100)\r\n");
+  edit.InsertText(-1, "按键(Q)\r\n"_gbk);
+  edit.InsertText(-1, "延时(100)\r\n"_gbk);
+  EXPECT_EQ(edit.Text(), "按键(Q)\r\n延时(100)\r\n"_gbk);
   EXPECT_EQ(TextOf(edit.Handle()), L"按键(Q)\r\n延时(100)\r\n");
   edit.InsertText(0, "X");
   edit.InsertText(1000, "Y");  // beyond the end appends
-  EXPECT_EQ(edit.Text(), "X按键(Q)\r\n延时(100)\r\nY");
+  EXPECT_EQ(edit.Text(), "X按键(Q)\r\n延时(100)\r\nY"_gbk);
 }
 
 TEST_F(KitControls, LabelLeftMovesItInsideItsFrame) {
-  auto& label = window_->Get<kit::Label>("标签EX1");
-  auto& frame = window_->Get<kit::Shapeframe>("外形框_测试");
+  auto& label = window_->Get<kit::Label>("标签EX1"_gbk);
+  auto& frame = window_->Get<kit::Shapeframe>("外形框_测试"_gbk);
   ASSERT_EQ(GetParent(label.Handle()), frame.Handle());  // so the frame clips it
   EXPECT_EQ(label.Left(), 10);
   label.SetLeft(-150);  // partly outside the frame's left edge
@@ -143,20 +144,20 @@ TEST_F(KitControls, LabelLeftMovesItInsideItsFrame) {
 }
 
 TEST_F(KitControls, ChineseTextsReachTheWindowsAsWritten) {
-  auto& label = window_->Get<kit::Label>("标签EX1");
-  label.SetText("欢迎使用Keldra\r\n\r\n版本每次更新都会发布在博客");
+  auto& label = window_->Get<kit::Label>("标签EX1"_gbk);
+  label.SetText("欢迎使用Keldra\r\n\r\n版本每次更新都会发布在博客"_gbk);
   EXPECT_EQ(TextOf(label.Handle()), L"欢迎使用Keldra\r\n\r\n版本每次更新都会发布在博客");
-  EXPECT_EQ(label.Text(), "欢迎使用Keldra\r\n\r\n版本每次更新都会发布在博客");
+  EXPECT_EQ(label.Text(), "欢迎使用Keldra\r\n\r\n版本每次更新都会发布在博客"_gbk);
   EXPECT_EQ(TextOf(window_->Handle()), L"测试窗口");
-  EXPECT_EQ(window_->Title(), "测试窗口");
-  EXPECT_EQ(TextOf(window_->Get<kit::Button>("按钮EX1").Handle()), L"自动搜索");
-  EXPECT_EQ(TextOf(window_->Get<kit::Choicebox>("选择框EX1").Handle()), L"是否开启");
+  EXPECT_EQ(window_->Title(), "测试窗口"_gbk);
+  EXPECT_EQ(TextOf(window_->Get<kit::Button>("按钮EX1"_gbk).Handle()), L"自动搜索");
+  EXPECT_EQ(TextOf(window_->Get<kit::Choicebox>("选择框EX1"_gbk).Handle()), L"是否开启");
 }
 
 TEST_F(KitControls, VisibleDisabledAndProgress) {
-  auto& edit = window_->Get<kit::Editbox>("编辑框EX1");
-  auto& bar = window_->Get<kit::Progressbar>("进度条EX1");
-  auto& timer = window_->Get<kit::Timer>("时钟1");
+  auto& edit = window_->Get<kit::Editbox>("编辑框EX1"_gbk);
+  auto& bar = window_->Get<kit::Progressbar>("进度条EX1"_gbk);
+  auto& timer = window_->Get<kit::Timer>("时钟1"_gbk);
   edit.SetVisible(false);
   edit.SetDisabled(true);
   EXPECT_FALSE(edit.Visible());
@@ -182,7 +183,7 @@ TEST_F(KitControls, VisibleDisabledAndProgress) {
 }
 
 TEST_F(KitControls, SelectedLookLooksDifferent) {
-  auto& button = window_->Get<kit::Superbutton>("辅助首页");
+  auto& button = window_->Get<kit::Superbutton>("辅助首页"_gbk);
   EXPECT_TRUE(button.SelectedLook());  // from the layout
   HWND hwnd = button.Handle();
   UpdateWindow(hwnd);
@@ -203,7 +204,7 @@ TEST_F(KitControls, SelectedLookLooksDifferent) {
 // Other processes cannot see a drawn look; the window property tells them,
 // and it follows every write, a worker thread's (posted) included.
 TEST_F(KitControls, SelectedLookIsMarkedOnTheWindow) {
-  auto& button = window_->Get<kit::Superbutton>("辅助首页");
+  auto& button = window_->Get<kit::Superbutton>("辅助首页"_gbk);
   HWND hwnd = button.Handle();
   auto marked = [hwnd] { return GetPropW(hwnd, kit::kSelectedLookProperty) != nullptr; };
   EXPECT_TRUE(marked());  // from the layout, at creation
@@ -238,28 +239,28 @@ TEST_F(KitControls, WindowFrameAndZOrder) {
   EXPECT_EQ(FindWindowW(nullptr, L"测试窗口"), hwnd);
 
   // The frame lies behind the controls beside it.
-  HWND frame = window_->Get<kit::Shapeframe>("外形框_测试").Handle();
+  HWND frame = window_->Get<kit::Shapeframe>("外形框_测试"_gbk).Handle();
   EXPECT_EQ(GetWindow(hwnd, GW_CHILD) == frame, false);
   EXPECT_EQ(GetWindow(frame, GW_HWNDNEXT), nullptr);
 }
 
 TEST(KitLayout, LaterControlsLieAboveEarlierOnes) {
   kit::Window* window = ShowWindowFromSpec(MakeSpec({
-      {Kind::Label, "标签EX1", 20, 60, 120, 40, "下面"},
-      {Kind::Button, "按钮EX1", 80, 70, 120, 40, "上面"},
-      {Kind::Shapeframe, "外形框_后", 10, 50, 300, 100},
+      {Kind::Label, "标签EX1"_gbk, 20, 60, 120, 40, "下面"_gbk},
+      {Kind::Button, "按钮EX1"_gbk, 80, 70, 120, 40, "上面"_gbk},
+      {Kind::Shapeframe, "外形框_后"_gbk, 10, 50, 300, 100},
   }));
   ASSERT_NE(window, nullptr);
   // The topmost child at a point, by z-order alone.
   auto topAt = [&](int x, int y) { return ChildWindowFromPointEx(window->Handle(), POINT{x, y}, CWP_SKIPINVISIBLE); };
-  EXPECT_EQ(topAt(100, 85), window->Get<kit::Button>("按钮EX1").Handle());
-  EXPECT_EQ(topAt(30, 70), window->Get<kit::Label>("标签EX1").Handle());
-  EXPECT_EQ(topAt(250, 70), window->Get<kit::Shapeframe>("外形框_后").Handle());
+  EXPECT_EQ(topAt(100, 85), window->Get<kit::Button>("按钮EX1"_gbk).Handle());
+  EXPECT_EQ(topAt(30, 70), window->Get<kit::Label>("标签EX1"_gbk).Handle());
+  EXPECT_EQ(topAt(250, 70), window->Get<kit::Shapeframe>("外形框_后"_gbk).Handle());
   Destroy(window);
 }
 
 TEST(KitLayout, ControlInUnknownFrameFailsTheWindow) {
-  auto layout = MakeSpec({{Kind::Label, "标签EX1", 10, 10, 50, 20, "x", "外形框_没有"}});
+  auto layout = MakeSpec({{Kind::Label, "标签EX1"_gbk, 10, 10, 50, 20, "x", "外形框_没有"_gbk}});
   int created = 0;
   EXPECT_EQ(kit::CreateWindowFromSpec(layout, [&](kit::Window&) { ++created; }), nullptr);
   EXPECT_EQ(created, 0);
@@ -268,19 +269,19 @@ TEST(KitLayout, ControlInUnknownFrameFailsTheWindow) {
 TEST(KitLayout, FramesNestAndPictureFromLayout) {
   auto gif = MakeAnimatedGif(2, 5);
   std::vector<ControlSpec> controls = {
-      {Kind::Label, "标签EX2", 5, 5, 80, 20, "内", "外形框_内"},
-      {Kind::Shapeframe, "外形框_内", 10, 10, 150, 100, "", "外形框_外"},
-      {Kind::Shapeframe, "外形框_外", 20, 50, 300, 200},
+      {Kind::Label, "标签EX2"_gbk, 5, 5, 80, 20, "内"_gbk, "外形框_内"_gbk},
+      {Kind::Shapeframe, "外形框_内"_gbk, 10, 10, 150, 100, "", "外形框_外"_gbk},
+      {Kind::Shapeframe, "外形框_外"_gbk, 20, 50, 300, 200},
   };
-  ControlSpec picture{Kind::Picture, "图片框EX4", 200, 60, 40, 40};
+  ControlSpec picture{Kind::Picture, "图片框EX4"_gbk, 200, 60, 40, 40};
   picture.picture = gif;
   controls.push_back(picture);
   kit::Window* window = ShowWindowFromSpec(MakeSpec(controls));
   ASSERT_NE(window, nullptr);
-  HWND inner = window->Get<kit::Shapeframe>("外形框_内").Handle();
-  EXPECT_EQ(GetParent(window->Get<kit::Label>("标签EX2").Handle()), inner);
-  EXPECT_EQ(GetParent(inner), window->Get<kit::Shapeframe>("外形框_外").Handle());
-  auto& pic = window->Get<kit::Picture>("图片框EX4");
+  HWND inner = window->Get<kit::Shapeframe>("外形框_内"_gbk).Handle();
+  EXPECT_EQ(GetParent(window->Get<kit::Label>("标签EX2"_gbk).Handle()), inner);
+  EXPECT_EQ(GetParent(inner), window->Get<kit::Shapeframe>("外形框_外"_gbk).Handle());
+  auto& pic = window->Get<kit::Picture>("图片框EX4"_gbk);
   EXPECT_EQ(pic.FrameCount(), 2);
   EXPECT_EQ(pic.PictureBytes(), gif);
   Destroy(window);

@@ -10,6 +10,7 @@
 #include "platform/gbk.h"
 #include "platform/kit/kit.h"
 #include "tests/kit/kit_test_support.h"
+#include "platform/gbk_literal.h"
 
 using kit::ControlSpec;
 using kit::Kind;
@@ -61,13 +62,13 @@ std::thread AnswerDialog(const wchar_t* title, std::wstring name, int button, Se
 }
 
 TEST(KitFileDialog, SaveThenOpenProposesTheChosenPath) {
-  ControlSpec layout{Kind::FileDialog, "通用对话框_脚本"};
+  ControlSpec layout{Kind::FileDialog, "通用对话框_脚本"_gbk};
   layout.filter = "*.lua";
   layout.defaultExt = "lua";
-  layout.fileName = "我的脚本";
+  layout.fileName = "我的脚本"_gbk;
   kit::Window* window = ShowWindowFromSpec(MakeSpec({layout}));
   ASSERT_NE(window, nullptr);
-  auto& dialog = window->Get<kit::FileDialog>("通用对话框_脚本");
+  auto& dialog = window->Get<kit::FileDialog>("通用对话框_脚本"_gbk);
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -76,7 +77,7 @@ TEST(KitFileDialog, SaveThenOpenProposesTheChosenPath) {
   std::wstring chosen = folder + L"\\脚本一";
 
   dialog.kind = kit::FileDialog::kSave;
-  dialog.title = "保存你的脚本";
+  dialog.title = "保存你的脚本"_gbk;
   Seen first;
   std::thread answer = AnswerDialog(L"保存你的脚本", chosen, IDOK, first);
   bool saved = dialog.Open();
@@ -91,7 +92,7 @@ TEST(KitFileDialog, SaveThenOpenProposesTheChosenPath) {
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
   dialog.kind = kit::FileDialog::kOpen;
-  dialog.title = "请选择你的脚本文件";
+  dialog.title = "请选择你的脚本文件"_gbk;
   Seen second;
   answer = AnswerDialog(L"请选择你的脚本文件", L"", IDOK, second);
   bool opened = dialog.Open();

@@ -4,6 +4,7 @@
 
 #include "platform/kit/kit.h"
 #include "tests/kit/kit_test_support.h"
+#include "platform/gbk_literal.h"
 
 using kit::ControlSpec;
 using kit::Kind;
@@ -15,12 +16,12 @@ class KitInput : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = ShowWindowFromSpec(MakeSpec({
-        {Kind::Choicebox, "是否开启", 20, 60, 120, 24, "是否开启"},
-        {Kind::Listbox, "列表框EX2", 20, 100, 120, 150},
-        {Kind::Superbutton, "界面美化", 160, 60, 82, 56, "界面美化"},
-        {Kind::Button, "按钮EX8", 160, 130, 80, 26, "加入代码"},
-        {Kind::Editbox, "编辑框EX4", 260, 60, 150, 24, "100"},
-        {Kind::Editbox, "编辑框EX2", 260, 100, 150, 24, "空格键", "", kit::kKeyCapture},
+        {Kind::Choicebox, "是否开启"_gbk, 20, 60, 120, 24, "是否开启"_gbk},
+        {Kind::Listbox, "列表框EX2"_gbk, 20, 100, 120, 150},
+        {Kind::Superbutton, "界面美化"_gbk, 160, 60, 82, 56, "界面美化"_gbk},
+        {Kind::Button, "按钮EX8"_gbk, 160, 130, 80, 26, "加入代码"_gbk},
+        {Kind::Editbox, "编辑框EX4"_gbk, 260, 60, 150, 24, "100"},
+        {Kind::Editbox, "编辑框EX2"_gbk, 260, 100, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
     }));
     ASSERT_NE(window_, nullptr);
   }
@@ -29,7 +30,7 @@ class KitInput : public ::testing::Test {
 };
 
 TEST_F(KitInput, ClickOnCheckBoxTogglesItBeforeOnClick) {
-  auto& check = window_->Get<kit::Choicebox>("是否开启");
+  auto& check = window_->Get<kit::Choicebox>("是否开启"_gbk);
   std::vector<bool> seen;
   check.onClick = [&] { seen.push_back(check.Checked()); };
   ClickOn(check.Handle());
@@ -44,8 +45,8 @@ TEST_F(KitInput, ClickOnCheckBoxTogglesItBeforeOnClick) {
 }
 
 TEST_F(KitInput, ChoosingListItemsByMouseAndKeyboard) {
-  auto& list = window_->Get<kit::Listbox>("列表框EX2");
-  for (const char* hero : {"盲僧", "放逐之刃", "流浪法师", "影流之主"}) list.InsertItem(0, hero);
+  auto& list = window_->Get<kit::Listbox>("列表框EX2"_gbk);
+  for (const char* hero : {"盲僧"_gbk, "放逐之刃"_gbk, "流浪法师"_gbk, "影流之主"_gbk}) list.InsertItem(0, hero);
   std::vector<int> seen;
   list.onItemChosen = [&] { seen.push_back(list.CurrentIndex()); };
 
@@ -63,37 +64,37 @@ TEST_F(KitInput, ChoosingListItemsByMouseAndKeyboard) {
   PressKey(VK_DOWN);
   ASSERT_TRUE(PumpUntil([&] { return seen.size() > before; }));
   EXPECT_EQ(seen.back(), 3);
-  EXPECT_EQ(list.ItemText(list.CurrentIndex()), "流浪法师");
+  EXPECT_EQ(list.ItemText(list.CurrentIndex()), "流浪法师"_gbk);
 }
 
 TEST_F(KitInput, ClicksOnButtons) {
   int super = 0, plain = 0;
-  window_->Get<kit::Superbutton>("界面美化").onClick = [&] { ++super; };
-  window_->Get<kit::Button>("按钮EX8").onClick = [&] { ++plain; };
-  ClickOn(window_->Get<kit::Superbutton>("界面美化").Handle());
+  window_->Get<kit::Superbutton>("界面美化"_gbk).onClick = [&] { ++super; };
+  window_->Get<kit::Button>("按钮EX8"_gbk).onClick = [&] { ++plain; };
+  ClickOn(window_->Get<kit::Superbutton>("界面美化"_gbk).Handle());
   ASSERT_TRUE(PumpUntil([&] { return super == 1; }));
-  ClickOn(window_->Get<kit::Button>("按钮EX8").Handle());
+  ClickOn(window_->Get<kit::Button>("按钮EX8"_gbk).Handle());
   ASSERT_TRUE(PumpUntil([&] { return plain == 1; }));
   EXPECT_EQ(super, 1);
 
   // Two quick clicks are two clicks, though Windows calls the second a
   // double click.
-  ClickOn(window_->Get<kit::Superbutton>("界面美化").Handle());
-  ClickOn(window_->Get<kit::Superbutton>("界面美化").Handle());
+  ClickOn(window_->Get<kit::Superbutton>("界面美化"_gbk).Handle());
+  ClickOn(window_->Get<kit::Superbutton>("界面美化"_gbk).Handle());
   EXPECT_TRUE(PumpUntil([&] { return super == 3; }));
   PumpFor(200);
   EXPECT_EQ(super, 3);
 
   // A disabled button takes no click.
-  window_->Get<kit::Button>("按钮EX8").SetDisabled(true);
+  window_->Get<kit::Button>("按钮EX8"_gbk).SetDisabled(true);
   PumpFor(400);
-  ClickOn(window_->Get<kit::Button>("按钮EX8").Handle());
+  ClickOn(window_->Get<kit::Button>("按钮EX8"_gbk).Handle());
   PumpFor(300);
   EXPECT_EQ(plain, 1);
 }
 
 TEST_F(KitInput, KeyDownGivesVirtualKeyAndShiftState) {
-  auto& edit = window_->Get<kit::Editbox>("编辑框EX4");
+  auto& edit = window_->Get<kit::Editbox>("编辑框EX4"_gbk);
   std::vector<std::pair<int, int>> keys;
   edit.onKeyDown = [&](int vk, int shift) { keys.emplace_back(vk, shift); };
   edit.SetText("");
@@ -112,12 +113,12 @@ TEST_F(KitInput, KeyDownGivesVirtualKeyAndShiftState) {
 }
 
 TEST_F(KitInput, KeyCaptureBoxHoldsOnlyWhatItsHandlerWrote) {
-  auto& box = window_->Get<kit::Editbox>("编辑框EX2");
+  auto& box = window_->Get<kit::Editbox>("编辑框EX2"_gbk);
   box.onKeyDown = [&](int vk, int) {
     box.SetText("");
     if (vk >= 'A' && vk <= 'Z') box.SetText(std::string(1, static_cast<char>(vk)));
     if (vk == VK_F5) box.SetText("F5");
-    if (vk == VK_SPACE) box.SetText("空格键");
+    if (vk == VK_SPACE) box.SetText("空格键"_gbk);
   };
   ASSERT_TRUE(Focus(window_->Handle(), box.Handle()));
   struct Case {
@@ -126,7 +127,7 @@ TEST_F(KitInput, KeyCaptureBoxHoldsOnlyWhatItsHandlerWrote) {
     const wchar_t* shown;
   };
   const Case cases[] = {
-      {'Q', "Q", L"Q"},   {VK_F5, "F5", L"F5"},     {VK_SPACE, "空格键", L"空格键"},
+      {'Q', "Q", L"Q"},   {VK_F5, "F5", L"F5"},     {VK_SPACE, "空格键"_gbk, L"空格键"},
       {VK_SHIFT, "", L""}, {'W', "W", L"W"},         {VK_BACK, "", L""},
       {'E', "E", L"E"},   {VK_DELETE, "", L""},
   };
@@ -139,7 +140,7 @@ TEST_F(KitInput, KeyCaptureBoxHoldsOnlyWhatItsHandlerWrote) {
 }
 
 TEST_F(KitInput, TypedTextIsReadBack) {
-  auto& edit = window_->Get<kit::Editbox>("编辑框EX4");
+  auto& edit = window_->Get<kit::Editbox>("编辑框EX4"_gbk);
   int events = 0;
   edit.onKeyDown = [&](int, int) { ++events; };
   ASSERT_TRUE(Focus(window_->Handle(), edit.Handle()));

@@ -3,6 +3,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <shlwapi.h>
+#include "platform/gbk_literal.h"
 
 namespace kittest {
 
@@ -26,7 +27,7 @@ void PumpFor(int ms) {
 
 kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string title, int x, int y, int w, int h) {
   kit::WindowSpec layout;
-  layout.name = "测试";
+  layout.name = "测试"_gbk;
   layout.title = std::move(title);
   layout.x = x, layout.y = y, layout.w = w, layout.h = h;
   layout.controls = std::move(controls);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kit/kit.h"
+#include "platform/gbk_literal.h"
 
 namespace kittest {
 
@@ -19,7 +20,7 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs = 8000);
 void PumpFor(int ms);
 
 // A layout with the given controls, at a place where nothing else lies.
-kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string title = "测试窗口", int x = 120,
+kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string title = "测试窗口"_gbk, int x = 120,
                          int y = 90, int w = 520, int h = 400);
 
 // Creates the window, shows it in front and waits until it is painted.

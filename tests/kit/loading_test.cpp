@@ -10,6 +10,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/window_loading.h"
 #include "tests/kit/kit_test_support.h"
+#include "platform/gbk_literal.h"
 
 using kit::ControlSpec;
 using kit::Kind;
@@ -18,17 +19,17 @@ using namespace kittest;
 namespace {
 
 kit::WindowSpec MainSpec() {
-  return MakeSpec({{Kind::Timer, "时钟1"}, {Kind::Label, "标签EX1", 20, 60, 200, 26, "主窗口"}}, "Keldra", 50, 50,
+  return MakeSpec({{Kind::Timer, "时钟1"_gbk}, {Kind::Label, "标签EX1"_gbk, 20, 60, 200, 26, "主窗口"_gbk}}, "Keldra", 50, 50,
                   650, 452);
 }
 
 kit::WindowSpec DownloadSpec() {
-  ControlSpec timer{Kind::Timer, "时钟"};
+  ControlSpec timer{Kind::Timer, "时钟"_gbk};
   timer.period = 100;
-  return MakeSpec({{Kind::Label, "标签EX1", 248, 64, 100, 20, "kb/秒"},
-                   {Kind::Progressbar, "进度条EX1", 8, 47, 350, 9},
+  return MakeSpec({{Kind::Label, "标签EX1"_gbk, 248, 64, 100, 20, "kb/秒"_gbk},
+                   {Kind::Progressbar, "进度条EX1"_gbk, 8, 47, 350, 9},
                    timer},
-                  "下载中....", 50, 50, 368, 96);
+                  "下载中...."_gbk, 50, 50, 368, 96);
 }
 
 TEST(KitLoading, ModalWindowDisablesTheOthersUntilDestroyedFromAnotherThread) {
@@ -39,8 +40,8 @@ TEST(KitLoading, ModalWindowDisablesTheOthersUntilDestroyedFromAnotherThread) {
   EXPECT_EQ(FindWindowW(nullptr, L"Keldra"), main->Handle());
 
   int mainTicks = 0;
-  main->Get<kit::Timer>("时钟1").onTick = [&] { ++mainTicks; };
-  main->Get<kit::Timer>("时钟1").SetPeriod(20);
+  main->Get<kit::Timer>("时钟1"_gbk).onTick = [&] { ++mainTicks; };
+  main->Get<kit::Timer>("时钟1"_gbk).SetPeriod(20);
 
   std::atomic<bool> mainDisabledWhileShown{false}, sawWindow{false};
   std::thread worker;
@@ -59,7 +60,7 @@ TEST(KitLoading, ModalWindowDisablesTheOthersUntilDestroyedFromAnotherThread) {
           sawWindow = IsWindowVisible(hwnd) != FALSE;
           Sleep(200);  // timers of other windows go on meanwhile
           mainDisabledWhileShown = !IsWindowEnabled(mainHwnd);
-          int shown = kit::KitMessageBox("修改成功！", 64, "Orvane");
+          int shown = kit::KitMessageBox("修改成功！"_gbk, 64, "Orvane");
           (void)shown;
           rt::DestroyWindowUnit(download);
         });
@@ -80,11 +81,11 @@ TEST(KitLoading, ModalWindowDisablesTheOthersUntilDestroyedFromAnotherThread) {
 
   // The window object outlives its window: reads give the last states,
   // writes and a second destroy do nothing harmful.
-  EXPECT_EQ(download->Get<kit::Label>("标签EX1").Text(), "kb/秒");
-  download->Get<kit::Label>("标签EX1").SetText("速度：0kb/秒");
-  download->Get<kit::Progressbar>("进度条EX1").SetPosition(50);
-  EXPECT_EQ(download->Get<kit::Progressbar>("进度条EX1").Position(), 50);
-  EXPECT_EQ(download->Get<kit::Timer>("时钟").Period(), 0);
+  EXPECT_EQ(download->Get<kit::Label>("标签EX1"_gbk).Text(), "kb/秒"_gbk);
+  download->Get<kit::Label>("标签EX1"_gbk).SetText("速度：0kb/秒"_gbk);
+  download->Get<kit::Progressbar>("进度条EX1"_gbk).SetPosition(50);
+  EXPECT_EQ(download->Get<kit::Progressbar>("进度条EX1"_gbk).Position(), 50);
+  EXPECT_EQ(download->Get<kit::Timer>("时钟"_gbk).Period(), 0);
   rt::DestroyWindowUnit(download);
 
   rt::DestroyWindowUnit(main);
@@ -95,11 +96,11 @@ TEST(KitLoading, ModalWindowDisablesTheOthersUntilDestroyedFromAnotherThread) {
 TEST(KitLoading, MessageLoopEndsWithTheLastLoadedWindow) {
   kit::Window* first = rt::LoadStartWindow(MainSpec(), nullptr);
   kit::Window* second = nullptr;
-  ASSERT_TRUE(rt::LoadWindow(MakeSpec({}, "第二个", 500, 300, 200, 150), [&](kit::Window& w) { second = &w; },
+  ASSERT_TRUE(rt::LoadWindow(MakeSpec({}, "第二个"_gbk, 500, 300, 200, 150), [&](kit::Window& w) { second = &w; },
                              false));
   bool secondAliveWhenFirstWent = false;
   first->onDestroyed = [&] { secondAliveWhenFirstWent = second->Alive(); };
-  auto& timer = first->Get<kit::Timer>("时钟1");
+  auto& timer = first->Get<kit::Timer>("时钟1"_gbk);
   timer.onTick = [&] {
     timer.SetPeriod(0);
     rt::DestroyWindowUnit(first);
@@ -135,7 +136,7 @@ TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {
 // A start window that cannot be made: the run time says so and ends the
 // program. The box is answered from a thread of the dying process.
 TEST(KitLoadingDeathTest, StartWindowFailureReportsAndEnds) {
-  auto bad = MakeSpec({{Kind::Label, "标签EX1", 0, 0, 10, 10, "", "外形框_没有"}});
+  auto bad = MakeSpec({{Kind::Label, "标签EX1"_gbk, 0, 0, 10, 10, "", "外形框_没有"_gbk}});
   EXPECT_EXIT(
       {
         std::thread([] {

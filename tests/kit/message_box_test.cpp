@@ -7,6 +7,7 @@
 
 #include "platform/kit/kit.h"
 #include "tests/kit/kit_test_support.h"
+#include "platform/gbk_literal.h"
 
 using kit::ControlSpec;
 using kit::Kind;
@@ -19,8 +20,8 @@ void PressOk(HWND box) { SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
 class KitMessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    a_ = ShowWindowFromSpec(MakeSpec({{Kind::Timer, "时钟1"}}, "窗口甲", 60, 60, 300, 200));
-    b_ = ShowWindowFromSpec(MakeSpec({}, "窗口乙", 420, 60, 300, 200));
+    a_ = ShowWindowFromSpec(MakeSpec({{Kind::Timer, "时钟1"_gbk}}, "窗口甲"_gbk, 60, 60, 300, 200));
+    b_ = ShowWindowFromSpec(MakeSpec({}, "窗口乙"_gbk, 420, 60, 300, 200));
     ASSERT_NE(a_, nullptr);
     ASSERT_NE(b_, nullptr);
   }
@@ -34,13 +35,13 @@ class KitMessageBoxTest : public ::testing::Test {
 
 TEST_F(KitMessageBoxTest, FromAWorkerItDisablesTheOtherWindowsUntilClosed) {
   std::atomic<int> result{-1};
-  std::thread worker([&] { result = kit::KitMessageBox("还原成功！", 64, "提醒 :"); });
+  std::thread worker([&] { result = kit::KitMessageBox("还原成功！"_gbk, 64, "提醒 :"_gbk); });
 
   HWND box = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (box = FindWindowA("#32770", "提醒 :")) != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return (box = FindWindowA("#32770", "提醒 :"_gbk)) != nullptr; }));
   char text[64] = {};
   GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-  EXPECT_STREQ(text, "还原成功！");
+  EXPECT_STREQ(text, "还原成功！"_gbk);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowEnabled(a_->Handle()) && !IsWindowEnabled(b_->Handle()); }));
   EXPECT_TRUE(IsWindowEnabled(box));
   DWORD boxThread = GetWindowThreadProcessId(box, nullptr);
@@ -56,7 +57,7 @@ TEST_F(KitMessageBoxTest, FromAWorkerItDisablesTheOtherWindowsUntilClosed) {
 }
 
 TEST_F(KitMessageBoxTest, OnTheUiThreadTimersGoOn) {
-  auto& timer = a_->Get<kit::Timer>("时钟1");
+  auto& timer = a_->Get<kit::Timer>("时钟1"_gbk);
   std::atomic<int> ticks{0};
   std::atomic<DWORD> tickThread{0};
   timer.onTick = [&] {
@@ -74,7 +75,7 @@ TEST_F(KitMessageBoxTest, OnTheUiThreadTimersGoOn) {
     ticksWhileShown = ticks - first;
     PressOk(box);
   });
-  int pressed = kit::KitMessageBox("替换成功！", 64, "提醒 :");
+  int pressed = kit::KitMessageBox("替换成功！"_gbk, 64, "提醒 :"_gbk);
   presser.join();
   EXPECT_EQ(pressed, IDOK);
   EXPECT_GE(ticksWhileShown, 3);
@@ -85,12 +86,12 @@ TEST_F(KitMessageBoxTest, OnTheUiThreadTimersGoOn) {
 TEST_F(KitMessageBoxTest, OverlappingBoxesAndWindowsDisabledBeforehand) {
   EnableWindow(b_->Handle(), FALSE);  // someone else's choice: it stays so
   std::atomic<int> first{-1}, second{-1};
-  std::thread one([&] { first = kit::KitMessageBox("一", 64, "第一个"); });
+  std::thread one([&] { first = kit::KitMessageBox("一"_gbk, 64, "第一个"_gbk); });
   HWND box1 = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (box1 = FindWindowA("#32770", "第一个")) && IsWindowVisible(box1); }));
-  std::thread two([&] { second = kit::KitMessageBox("二", 64, "第二个"); });
+  ASSERT_TRUE(PumpUntil([&] { return (box1 = FindWindowA("#32770", "第一个"_gbk)) && IsWindowVisible(box1); }));
+  std::thread two([&] { second = kit::KitMessageBox("二"_gbk, 64, "第二个"_gbk); });
   HWND box2 = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (box2 = FindWindowA("#32770", "第二个")) && IsWindowVisible(box2); }));
+  ASSERT_TRUE(PumpUntil([&] { return (box2 = FindWindowA("#32770", "第二个"_gbk)) && IsWindowVisible(box2); }));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowEnabled(box1); }));  // the first box is another window too
 
   PressOk(box2);

@@ -8,6 +8,7 @@
 
 #include "platform/kit/kit.h"
 #include "tests/kit/kit_test_support.h"
+#include "platform/gbk_literal.h"
 
 using kit::ControlSpec;
 using kit::Kind;
@@ -18,11 +19,11 @@ namespace {
 class KitTimer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ControlSpec running{Kind::Timer, "时钟"};
+    ControlSpec running{Kind::Timer, "时钟"_gbk};
     running.period = 30;
-    window_ = ShowWindowFromSpec(MakeSpec({{Kind::Timer, "时钟1"}, running}));
+    window_ = ShowWindowFromSpec(MakeSpec({{Kind::Timer, "时钟1"_gbk}, running}));
     ASSERT_NE(window_, nullptr);
-    timer_ = &window_->Get<kit::Timer>("时钟1");
+    timer_ = &window_->Get<kit::Timer>("时钟1"_gbk);
     timer_->onTick = [this] {
       ++ticks_;
       tickThread_ = GetCurrentThreadId();
@@ -37,7 +38,7 @@ class KitTimer : public ::testing::Test {
 
 TEST_F(KitTimer, LayoutPeriodRunsFromCreation) {
   EXPECT_EQ(timer_->Period(), 0);  // no period in the layout: stopped
-  auto& running = window_->Get<kit::Timer>("时钟");
+  auto& running = window_->Get<kit::Timer>("时钟"_gbk);
   EXPECT_EQ(running.Period(), 30);
   int ticks = 0;
   running.onTick = [&] { ++ticks; };

@@ -6,10 +6,11 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/gbk_literal.h"
 
 namespace {
 
-constexpr std::string_view kStartKey = "启动键：";
+constexpr std::string_view kStartKey = "启动键："_gbk;
 
 // Leading blanks of a caption and the run of blanks before "启动键：". GBK
 // trail bytes are never 0x20, so counting bytes counts blanks.
@@ -48,7 +49,7 @@ TEST(ComboTable, HasThirtyEightRowsWithUniqueControls) {
   EXPECT_EQ(ComboOptionRow(0), nullptr);
   EXPECT_EQ(ComboOptionRow(39), nullptr);
   EXPECT_EQ(FindComboOption("VN"), ComboOptionRow(30));
-  EXPECT_EQ(FindComboOption("是否开启"), nullptr);  // the script switch is not an option
+  EXPECT_EQ(FindComboOption("是否开启"_gbk), nullptr);  // the script switch is not an option
   EXPECT_EQ(FindComboOption(""), nullptr);
 }
 
@@ -59,14 +60,14 @@ TEST(ComboTable, CaptionsAreByteExact) {
     std::string_view checkBox, label, caption;
   };
   const Case cases[] = {
-      {1, "R闪F", "标签EX15", " R闪(F键闪现）             启动键：T"},
-      {2, "R闪D", "标签EX13", " R闪(D键闪现）            启动键：T"},
-      {3, "摸眼4", "标签EX14", "摸眼（4号眼位）           启动键：4"},
-      {9, "流浪开启", "标签EX10", "（六级后）流浪全套连招        启动键：X"},
-      {13, "机器人", "标签EX7", "全套QER                  启动键：1"},
-      {25, "等级3", "标签EX33", "消耗WEQ（3级后） 启动键：2"},
-      {30, "VN", "标签EX45", "VN走A只需要鼠标动 启动键：W"},
-      {38, "蛇女秒杀", "标签EX53", "RQEWEEE一套（6级）  启动键：2"},
+      {1, "R闪F"_gbk, "标签EX15"_gbk, " R闪(F键闪现）             启动键：T"_gbk},
+      {2, "R闪D"_gbk, "标签EX13"_gbk, " R闪(D键闪现）            启动键：T"_gbk},
+      {3, "摸眼4"_gbk, "标签EX14"_gbk, "摸眼（4号眼位）           启动键：4"_gbk},
+      {9, "流浪开启"_gbk, "标签EX10"_gbk, "（六级后）流浪全套连招        启动键：X"_gbk},
+      {13, "机器人"_gbk, "标签EX7"_gbk, "全套QER                  启动键：1"_gbk},
+      {25, "等级3"_gbk, "标签EX33"_gbk, "消耗WEQ（3级后） 启动键：2"_gbk},
+      {30, "VN", "标签EX45"_gbk, "VN走A只需要鼠标动 启动键：W"_gbk},
+      {38, "蛇女秒杀"_gbk, "标签EX53"_gbk, "RQEWEEE一套（6级）  启动键：2"_gbk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -101,13 +102,13 @@ TEST(ComboTable, OptionsSharingAHotkey) {
   std::map<int, std::vector<std::string_view>> byKey;
   for (const ComboOption& o : ComboOptionTable()) byKey[o.hotkey].push_back(o.checkBox);
   const std::map<int, std::vector<std::string_view>> expected = {
-      {49, {"连招", "瑞文Q后摇", "光速WEQ", "阿卡丽", "机器人", "阿木木", "亚索"}},
-      {50, {"摸眼2", "光速QA", "小法", "牛头", "卡特", "光速", "秒杀", "等级3", "完整", "火男秒杀", "乌鸦秒杀", "蛇女秒杀"}},
-      {51, {"全套爆发", "石头人", "黑暗", "一套", "鳄鱼", "远程", "等级6", "小人鱼"}},
-      {52, {"摸眼4", "武器"}},
-      {84, {"R闪F", "R闪D"}},
+      {49, {"连招"_gbk, "瑞文Q后摇"_gbk, "光速WEQ"_gbk, "阿卡丽"_gbk, "机器人"_gbk, "阿木木"_gbk, "亚索"_gbk}},
+      {50, {"摸眼2"_gbk, "光速QA"_gbk, "小法"_gbk, "牛头"_gbk, "卡特"_gbk, "光速"_gbk, "秒杀"_gbk, "等级3"_gbk, "完整"_gbk, "火男秒杀"_gbk, "乌鸦秒杀"_gbk, "蛇女秒杀"_gbk}},
+      {51, {"全套爆发"_gbk, "石头人"_gbk, "黑暗"_gbk, "一套"_gbk, "鳄鱼"_gbk, "远程"_gbk, "等级6"_gbk, "小人鱼"_gbk}},
+      {52, {"摸眼4"_gbk, "武器"_gbk}},
+      {84, {"R闪F"_gbk, "R闪D"_gbk}},
       {87, {"VN"}},
-      {88, {"流浪开启", "时光", "消耗", "火男消耗", "乌鸦消耗", "蛇女消耗"}},
+      {88, {"流浪开启"_gbk, "时光"_gbk, "消耗"_gbk, "火男消耗"_gbk, "乌鸦消耗"_gbk, "蛇女消耗"_gbk}},
   };
   EXPECT_EQ(byKey, expected);
   const size_t counts[] = {7, 12, 8, 2, 2, 1, 6};
@@ -121,15 +122,15 @@ TEST(ComboTable, Sequences) {
     std::vector<ComboStep> steps;
   };
   const Case cases[] = {
-      {"R闪F", Steps({K('R'), W(50), K('F')})},
-      {"摸眼4", Steps({K('W'), K('W'), K('W')})},
-      {"摸眼2", Steps({K('W'), K('W'), K('W')})},
-      {"机器人", Steps({K('Q'), W(100), K('E'), W(100), K('R'), W(100)})},
-      {"石头人", Steps({K('W'), W(10), K('R'), W(200), K('E'), W(10), K('Q')})},
+      {"R闪F"_gbk, Steps({K('R'), W(50), K('F')})},
+      {"摸眼4"_gbk, Steps({K('W'), K('W'), K('W')})},
+      {"摸眼2"_gbk, Steps({K('W'), K('W'), K('W')})},
+      {"机器人"_gbk, Steps({K('Q'), W(100), K('E'), W(100), K('R'), W(100)})},
+      {"石头人"_gbk, Steps({K('W'), W(10), K('R'), W(200), K('E'), W(10), K('Q')})},
       {"VN", Steps({W(200), CL(), W(200), K('A'), CR()})},
-      {"完整", Steps({K('W'), CL(), W(300), K('E'), CL(), W(100), K('Q'), CL(), W(300), K('R'), CL()})},
-      {"火男秒杀", Steps({K('W'), CL(), W(50), K('E'), CL(), W(50), K('Q'), CL(), K('R')})},
-      {"乌鸦秒杀", Steps({K('Q'), W(100), K('E'), W(200), K('R'), W(800), K('W')})},
+      {"完整"_gbk, Steps({K('W'), CL(), W(300), K('E'), CL(), W(100), K('Q'), CL(), W(300), K('R'), CL()})},
+      {"火男秒杀"_gbk, Steps({K('W'), CL(), W(50), K('E'), CL(), W(50), K('Q'), CL(), K('R')})},
+      {"乌鸦秒杀"_gbk, Steps({K('Q'), W(100), K('E'), W(200), K('R'), W(800), K('W')})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.checkBox);
@@ -138,12 +139,12 @@ TEST(ComboTable, Sequences) {
     EXPECT_EQ(std::vector<ComboStep>(o->sequence.begin(), o->sequence.end()), c.steps);
   }
   // 全套爆发: 27 steps, the 1 in the middle is the item key, and it ends on R.
-  const ComboOption& burst = *FindComboOption("全套爆发");
+  const ComboOption& burst = *FindComboOption("全套爆发"_gbk);
   ASSERT_EQ(burst.sequence.size(), 27u);
   EXPECT_EQ(burst.sequence[6], K('1'));
   EXPECT_EQ(burst.sequence.back(), K('R'));
-  EXPECT_EQ(FindComboOption("光速QA")->sequence.size(), 19u);
-  EXPECT_EQ(FindComboOption("蛇女秒杀")->sequence.size(), 20u);
+  EXPECT_EQ(FindComboOption("光速QA"_gbk)->sequence.size(), 19u);
+  EXPECT_EQ(FindComboOption("蛇女秒杀"_gbk)->sequence.size(), 20u);
 }
 
 // Only the game's skill, attack, spell and item keys are pressed, so no combo
@@ -177,11 +178,11 @@ TEST(ComboTable, ThirtySevenEntries) {
   EXPECT_EQ(byEntry.rbegin()->first, 37);
   for (const auto& [entry, names] : byEntry) {
     if (names.size() > 1) {
-      EXPECT_EQ(names, (std::vector<std::string_view>{"摸眼4", "摸眼2"}));
+      EXPECT_EQ(names, (std::vector<std::string_view>{"摸眼4"_gbk, "摸眼2"_gbk}));
     }
   }
-  EXPECT_EQ(ComboEntryIndex(*FindComboOption("摸眼4")), 3);
-  EXPECT_EQ(ComboEntryIndex(*FindComboOption("连招")), 4);
+  EXPECT_EQ(ComboEntryIndex(*FindComboOption("摸眼4"_gbk)), 3);
+  EXPECT_EQ(ComboEntryIndex(*FindComboOption("连招"_gbk)), 4);
   ComboOption stranger = *ComboOptionRow(1);  // a copy is not a row of the table
   EXPECT_EQ(ComboEntryIndex(stranger), 0);
 }

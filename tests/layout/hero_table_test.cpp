@@ -5,15 +5,16 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/gbk_literal.h"
 
 namespace {
 
 TEST(HeroTable, TitlesInListOrder) {
   const std::string_view titles[] = {
-      "盲僧",     "放逐之刃", "流浪法师", "影流之主", "暗影之拳",   "邪恶小法师", "蒸汽机器人",
-      "牛头酋长", "武器大师", "熔岩巨兽", "不祥之刃", "暗黑元首",   "曙光女神",   "荒漠屠夫",
-      "诡术妖姬", "时光守护者", "圣锤之毅", "殇之木乃伊", "潮汐海灵", "疾风剑豪",   "暗夜猎手",
-      "沙漠皇帝", "复仇焰魂", "策士统领", "魔蛇之拥",
+      "盲僧"_gbk,     "放逐之刃"_gbk, "流浪法师"_gbk, "影流之主"_gbk, "暗影之拳"_gbk,   "邪恶小法师"_gbk, "蒸汽机器人"_gbk,
+      "牛头酋长"_gbk, "武器大师"_gbk, "熔岩巨兽"_gbk, "不祥之刃"_gbk, "暗黑元首"_gbk,   "曙光女神"_gbk,   "荒漠屠夫"_gbk,
+      "诡术妖姬"_gbk, "时光守护者"_gbk, "圣锤之毅"_gbk, "殇之木乃伊"_gbk, "潮汐海灵"_gbk, "疾风剑豪"_gbk,   "暗夜猎手"_gbk,
+      "沙漠皇帝"_gbk, "复仇焰魂"_gbk, "策士统领"_gbk, "魔蛇之拥"_gbk,
   };
   auto heroes = HeroTable();
   ASSERT_EQ(heroes.size(), 25u);
@@ -52,7 +53,7 @@ TEST(HeroTable, JoinsEveryComboOptionOnce) {
   auto table = ComboOptionTable();
   ASSERT_EQ(joined.size(), table.size());
   for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(joined[i], &table[i]) << i;
-  EXPECT_EQ(HeroOfCheckBox("是否开启"), nullptr);
+  EXPECT_EQ(HeroOfCheckBox("是否开启"_gbk), nullptr);
 }
 
 TEST(HeroTable, RowsPerHero) {
@@ -68,8 +69,8 @@ TEST(HeroTable, OnlyHeroTwoHasTheBindingNote) {
     }
     ASSERT_EQ(h.extraLabels.size(), 1u);
     const HeroExtraLabel& note = h.extraLabels[0];
-    EXPECT_EQ(note.name, "标签EX19");
-    EXPECT_EQ(note.text, "大笑设置为：L\r\n九头蛇放在1号位");
+    EXPECT_EQ(note.name, "标签EX19"_gbk);
+    EXPECT_EQ(note.text, "大笑设置为：L\r\n九头蛇放在1号位"_gbk);
   }
 }
 

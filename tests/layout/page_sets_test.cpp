@@ -6,12 +6,13 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/gbk_literal.h"
 
 namespace {
 
 std::vector<std::string> Labels(int from, int to) {
   std::vector<std::string> names;
-  for (int n = from; n <= to; ++n) names.push_back("标签EX" + std::to_string(n));
+  for (int n = from; n <= to; ++n) names.push_back("标签EX"_gbk + std::to_string(n));
   return names;
 }
 
@@ -26,13 +27,13 @@ TEST(PageSets, ButtonRow) {
     std::optional<MainWindowPage> page;
   };
   const Case cases[] = {
-      {"辅助首页", "辅助首页", 38, MainWindowPage::HomePage},
-      {"界面美化", "界面美化", 120, MainWindowPage::HudSkinPage},
-      {"地图美化", "地图美化", 202, MainWindowPage::MapSkinPage},
-      {"英雄连招", "英雄连招", 284, MainWindowPage::HeroComboPage},
-      {"自定连招", "自定连招", 366, MainWindowPage::CustomComboPage},
-      {"版权介绍", "关于助手", 448, MainWindowPage::AboutPage},
-      {"退出辅助", "退出助手", 530, std::nullopt},
+      {"辅助首页"_gbk, "辅助首页"_gbk, 38, MainWindowPage::HomePage},
+      {"界面美化"_gbk, "界面美化"_gbk, 120, MainWindowPage::HudSkinPage},
+      {"地图美化"_gbk, "地图美化"_gbk, 202, MainWindowPage::MapSkinPage},
+      {"英雄连招"_gbk, "英雄连招"_gbk, 284, MainWindowPage::HeroComboPage},
+      {"自定连招"_gbk, "自定连招"_gbk, 366, MainWindowPage::CustomComboPage},
+      {"版权介绍"_gbk, "关于助手"_gbk, 448, MainWindowPage::AboutPage},
+      {"退出辅助"_gbk, "退出助手"_gbk, 530, std::nullopt},
   };
   auto row = PageButtonRow();
   ASSERT_EQ(row.size(), std::size(cases));
@@ -59,7 +60,7 @@ TEST(PageSets, SetSizes) {
   }
   EXPECT_EQ(distinct.size(), 52u);
   // The game-folder row is the only overlap, between the two skin pages.
-  for (std::string_view shared : {"标签EX4", "编辑框EX1", "按钮EX1"}) {
+  for (std::string_view shared : {"标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk}) {
     for (int p = 0; p < kPageCount; ++p) {
       auto set = PageControlSet(static_cast<MainWindowPage>(p));
       bool in = std::find(set.begin(), set.end(), shared) != set.end();
@@ -71,14 +72,14 @@ TEST(PageSets, SetSizes) {
 // The groups as they are listed for page switching, against the split that
 // the hero and combo tables give.
 TEST(PageSets, HeroOptionControlsSplitAtHeroSeventeen) {
-  std::set<std::string> first = {"连招", "摸眼2", "摸眼4", "R闪D", "R闪F", "瑞文Q后摇", "光速QA", "全套爆发",
-                                 "流浪开启", "光速WEQ", "阿卡丽", "小法", "机器人", "牛头", "武器", "石头人",
-                                 "卡特", "黑暗", "光速", "一套", "鳄鱼", "远程", "秒杀", "时光", "等级3", "等级6"};
+  std::set<std::string> first = {"连招"_gbk, "摸眼2"_gbk, "摸眼4"_gbk, "R闪D"_gbk, "R闪F"_gbk, "瑞文Q后摇"_gbk, "光速QA"_gbk, "全套爆发"_gbk,
+                                 "流浪开启"_gbk, "光速WEQ"_gbk, "阿卡丽"_gbk, "小法"_gbk, "机器人"_gbk, "牛头"_gbk, "武器"_gbk, "石头人"_gbk,
+                                 "卡特"_gbk, "黑暗"_gbk, "光速"_gbk, "一套"_gbk, "鳄鱼"_gbk, "远程"_gbk, "秒杀"_gbk, "时光"_gbk, "等级3"_gbk, "等级6"_gbk};
   for (const auto& l : Labels(7, 21)) first.insert(l);
   for (const auto& l : Labels(23, 34)) first.insert(l);
-  std::set<std::string> second = {"阿木木", "小人鱼", "亚索", "VN", "消耗", "完整",
-                                  "火男消耗", "火男秒杀", "乌鸦消耗", "乌鸦秒杀", "蛇女消耗", "蛇女秒杀",
-                                  "标签EX35", "标签EX36", "标签EX37"};
+  std::set<std::string> second = {"阿木木"_gbk, "小人鱼"_gbk, "亚索"_gbk, "VN", "消耗"_gbk, "完整"_gbk,
+                                  "火男消耗"_gbk, "火男秒杀"_gbk, "乌鸦消耗"_gbk, "乌鸦秒杀"_gbk, "蛇女消耗"_gbk, "蛇女秒杀"_gbk,
+                                  "标签EX35"_gbk, "标签EX36"_gbk, "标签EX37"_gbk};
   for (const auto& l : Labels(45, 53)) second.insert(l);
   ASSERT_EQ(first.size(), 53u);
   ASSERT_EQ(second.size(), 24u);
@@ -95,10 +96,10 @@ TEST(PageSets, HeroOptionControlsSplitAtHeroSeventeen) {
   EXPECT_EQ(SetOf(all).size(), 77u);
   // Hero by hero, each check box followed by its caption label.
   EXPECT_EQ(std::vector<std::string_view>(all.begin(), all.begin() + 4),
-            (std::vector<std::string_view>{"R闪F", "标签EX15", "R闪D", "标签EX13"}));
+            (std::vector<std::string_view>{"R闪F"_gbk, "标签EX15"_gbk, "R闪D"_gbk, "标签EX13"_gbk}));
   EXPECT_EQ(HeroOptionControls(2, 2),
-            (std::vector<std::string_view>{"瑞文Q后摇", "标签EX16", "光速QA", "标签EX17", "全套爆发", "标签EX18",
-                                           "标签EX19"}));
+            (std::vector<std::string_view>{"瑞文Q后摇"_gbk, "标签EX16"_gbk, "光速QA"_gbk, "标签EX17"_gbk, "全套爆发"_gbk, "标签EX18"_gbk,
+                                           "标签EX19"_gbk}));
   EXPECT_TRUE(HeroOptionControls(26, 30).empty());
 }
 

@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "input/command_interpreter.h"
+#include "platform/gbk_literal.h"
 
 // Narrow literals are compiled to GBK bytes; the conversions must agree with
 // code page 936 both ways.
 TEST(Gbk, LiteralsAreGbkBytes) {
-  EXPECT_EQ(std::string("启动热键(空格键)"),
+  EXPECT_EQ(std::string("启动热键(空格键)"_gbk),
             std::string("\xC6\xF4\xB6\xAF\xC8\xC8\xBC\xFC\x28\xBF\xD5\xB8\xF1\xBC\xFC\x29"));
 }
 
 TEST(Gbk, RoundTrip) {
-  const std::string texts[] = {"", "Keldra", "替换成功！", "按键(Q)\r\n延时(100)", "　（全角）"};
+  const std::string texts[] = {"", "Keldra", "替换成功！"_gbk, "按键(Q)\r\n延时(100)"_gbk, "　（全角）"_gbk};
   for (const auto& t : texts) {
     std::wstring w = GbkToWide(t);
     EXPECT_EQ(WideToGbk(w), t);
   }
-  std::wstring w = GbkToWide("替换");
+  std::wstring w = GbkToWide("替换"_gbk);
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(static_cast<unsigned>(w[0]), 0x66FFu);
   EXPECT_EQ(static_cast<unsigned>(w[1]), 0x6362u);
@@ -67,7 +68,7 @@ void KeyRoutine(const char* text) { keyArguments.emplace_back(text); }
 TEST(Gbk, ScriptWithAByteThatIsNoGbk) {
   keyArguments.clear();
   CommandInterpreter interpreter;
-  interpreter.AddCommand("按键", KeyRoutine, 1);
+  interpreter.AddCommand("按键"_gbk, KeyRoutine, 1);
   interpreter.RunScriptText("\xB0\xB4\xBC\xFC\x28\xFF\x62\x29");
   ASSERT_EQ(keyArguments.size(), 1u);
   EXPECT_EQ(keyArguments[0], "\xFF" "b");

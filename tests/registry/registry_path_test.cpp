@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(RegistryPath, RootNameBeforeTheFirstBackslash) {
       {"HKEY_CURRENT_USER\\", RootName::kCurrentUser, ""},
       {"HKEY_CLASSES_ROOT\\.txt", RootName::kClassesRoot, ".txt"},
       {"HKEY_USERS\\.DEFAULT", RootName::kUsers, ".DEFAULT"},
-      {"HKEY_CURRENT_USER\\Software\\誠\\運", RootName::kCurrentUser, "Software\\誠\\運"},
+      {"HKEY_CURRENT_USER\\Software\\誠\\運"_gbk, RootName::kCurrentUser, "Software\\誠\\運"_gbk},
       {"HKEY_CURRENT_USER\\\\x", RootName::kCurrentUser, "\\x"},  // handed over as it is
       {"hkey_current_user\\Software", std::nullopt, ""},
       {"HKEY_CURRENT_CONFIG\\System", std::nullopt, ""},
@@ -52,8 +53,8 @@ TEST(RegistryPath, SplitLastKeyForDeletion) {
       {"HKEY_CURRENT_USER\\", true, "", ""},
       // Ends in "誠" (D5 5C), not in a backslash; the last "\" is the one
       // before it.
-      {"HKEY_CURRENT_USER\\A\\誠", false, "HKEY_CURRENT_USER\\A\\", "誠"},
-      {"HKEY_CURRENT_USER\\運\\誠運", false, "HKEY_CURRENT_USER\\運\\", "誠運"},
+      {"HKEY_CURRENT_USER\\A\\誠"_gbk, false, "HKEY_CURRENT_USER\\A\\", "誠"_gbk},
+      {"HKEY_CURRENT_USER\\運\\誠運"_gbk, false, "HKEY_CURRENT_USER\\運\\"_gbk, "誠運"_gbk},
       {"A", false, "", "A"},
   };
   for (const Case& c : cases) {
@@ -66,12 +67,12 @@ TEST(RegistryPath, SplitLastKeyForDeletion) {
 }
 
 TEST(RegistryPath, TypeDescriptionsAsStored) {
-  EXPECT_EQ(registry::TypeDescription(0), "REG_NONE - 字节集，值为：");
-  EXPECT_EQ(registry::TypeDescription(1), "REG_SZ - 字符串值，值为：");
-  EXPECT_EQ(registry::TypeDescription(2), "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：");
-  EXPECT_EQ(registry::TypeDescription(3), "REG_BINARY - 二进制，值为：");
-  EXPECT_EQ(registry::TypeDescription(4), "REG_DWORD - DWORD，值为：");
-  EXPECT_EQ(registry::TypeDescription(7), "REG_MULTI_SZ - 多字符串值，值为：");
+  EXPECT_EQ(registry::TypeDescription(0), "REG_NONE - 字节集，值为："_gbk);
+  EXPECT_EQ(registry::TypeDescription(1), "REG_SZ - 字符串值，值为："_gbk);
+  EXPECT_EQ(registry::TypeDescription(2), "REG_REG_EXPAND_SZ - 可扩充字符串值，值为："_gbk);
+  EXPECT_EQ(registry::TypeDescription(3), "REG_BINARY - 二进制，值为："_gbk);
+  EXPECT_EQ(registry::TypeDescription(4), "REG_DWORD - DWORD，值为："_gbk);
+  EXPECT_EQ(registry::TypeDescription(7), "REG_MULTI_SZ - 多字符串值，值为："_gbk);
   for (int other : {-1, 5, 6, 8, 11}) EXPECT_EQ(registry::TypeDescription(other), "") << other;
 }
 
@@ -95,7 +96,7 @@ TEST(RegistryValueData, NumbersAndTexts) {
   EXPECT_EQ(registry::TextBytes("ab"), (Bytes{'a', 'b'}));
   EXPECT_EQ(registry::TextFromBytes(Bytes{'a', 'b', 0, 'c'}), "ab");
   EXPECT_EQ(registry::TextFromBytes(Bytes{'a', 'b'}), "ab");
-  const std::string gbk = "英雄联盟";
+  const std::string gbk = "英雄联盟"_gbk;
   EXPECT_EQ(registry::TextFromBytes(registry::TextBytes(gbk)), gbk);
 }
 

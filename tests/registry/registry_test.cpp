@@ -15,6 +15,7 @@
 
 #include "platform/gbk.h"
 #include "shell/registry.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -91,12 +92,12 @@ TEST_P(RegistryTest, TypedWrappersStoreWhatTheirTypesMean) {
   DWORD type = 0;
   std::vector<BYTE> data;
 
-  ASSERT_TRUE(reg_.WriteText(Path(), "InstallPath", "C:\\腾讯游戏\\英雄联盟"));
+  ASSERT_TRUE(reg_.WriteText(Path(), "InstallPath", "C:\\腾讯游戏\\英雄联盟"_gbk));
   ASSERT_TRUE(QueryWide("", "InstallPath", type, data));
   EXPECT_EQ(type, REG_SZ);
   EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(data.data()), data.size() / 2).c_str(),
             std::wstring(L"C:\\\u817E\u8BAF\u6E38\u620F\\\u82F1\u96C4\u8054\u76DF"));
-  EXPECT_EQ(reg_.ReadText(Path(), "InstallPath"), "C:\\腾讯游戏\\英雄联盟");
+  EXPECT_EQ(reg_.ReadText(Path(), "InstallPath"), "C:\\腾讯游戏\\英雄联盟"_gbk);
 
   ASSERT_TRUE(reg_.WriteDword(Path(), "Number", -2));
   ASSERT_TRUE(QueryWide("", "Number", type, data));
@@ -110,10 +111,10 @@ TEST_P(RegistryTest, TypedWrappersStoreWhatTheirTypesMean) {
   EXPECT_EQ(type, REG_BINARY);
   EXPECT_EQ(reg_.ReadBinary(Path(), "Binary"), binary);
 
-  ASSERT_TRUE(reg_.WriteExpandText(Path(), "Expand", "%SystemRoot%\\游戏"));
+  ASSERT_TRUE(reg_.WriteExpandText(Path(), "Expand", "%SystemRoot%\\游戏"_gbk));
   ASSERT_TRUE(QueryWide("", "Expand", type, data));
   EXPECT_EQ(type, REG_EXPAND_SZ);
-  EXPECT_EQ(reg_.ReadExpandText(Path(), "Expand"), "%SystemRoot%\\游戏");  // not expanded
+  EXPECT_EQ(reg_.ReadExpandText(Path(), "Expand"), "%SystemRoot%\\游戏"_gbk);  // not expanded
 
   // "a" CR LF "b" is stored as 61 00 62 00 00 and read back with every zero
   // byte as CR LF.
@@ -128,9 +129,9 @@ TEST_P(RegistryTest, TypedWrappersStoreWhatTheirTypesMean) {
   EXPECT_EQ(reg_.ReadMultiText(Path(), "Multi"), "a\r\nb\r\n\r\n");
 
   // WriteValue with a type of the caller's, into keys it creates.
-  ASSERT_TRUE(reg_.WriteValue(Path("新\\键"), "", Bytes{'x', 'y'}, REG_BINARY));
-  EXPECT_TRUE(KeyExists("新\\键"));
-  EXPECT_EQ(reg_.ReadValue(Path("新\\键"), "", &storedType), (Bytes{'x', 'y'}));
+  ASSERT_TRUE(reg_.WriteValue(Path("新\\键"_gbk), "", Bytes{'x', 'y'}, REG_BINARY));
+  EXPECT_TRUE(KeyExists("新\\键"_gbk));
+  EXPECT_EQ(reg_.ReadValue(Path("新\\键"_gbk), "", &storedType), (Bytes{'x', 'y'}));
   EXPECT_EQ(storedType, REG_BINARY);
 }
 
@@ -204,8 +205,8 @@ TEST_P(RegistryTest, RootOnlyPathAndTrailingBackslash) {
   // The start-up's form: the key path ends in "\".
   SetWide("InstallPath", REG_SZ, L"D:\\LOL", sizeof(L"D:\\LOL"));
   EXPECT_EQ(reg_.ReadText(Path() + "\\", "InstallPath"), "D:\\LOL");
-  EXPECT_TRUE(reg_.WriteText(Path("尾") + "\\", "v", "w"));
-  EXPECT_EQ(reg_.ReadText(Path("尾"), "v"), "w");
+  EXPECT_TRUE(reg_.WriteText(Path("尾"_gbk) + "\\", "v", "w"));
+  EXPECT_EQ(reg_.ReadText(Path("尾"_gbk), "v"), "w");
 }
 
 TEST_P(RegistryTest, ValueExistsReadsAtMost256Bytes) {
@@ -234,12 +235,12 @@ TEST_P(RegistryTest, DescribeValueType) {
   SetBinary("Qword", {1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD);
   SetWide("InstallPath", REG_SZ, L"x", sizeof(L"x"));
   const std::pair<const char*, const char*> cases[] = {
-      {"None", "REG_NONE - 字节集，值为：0"},
-      {"Text", "REG_SZ - 字符串值，值为：1"},
-      {"Expand", "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：2"},
-      {"Binary", "REG_BINARY - 二进制，值为：3"},
-      {"Dword", "REG_DWORD - DWORD，值为：4"},
-      {"Multi", "REG_MULTI_SZ - 多字符串值，值为：7"},
+      {"None", "REG_NONE - 字节集，值为：0"_gbk},
+      {"Text", "REG_SZ - 字符串值，值为：1"_gbk},
+      {"Expand", "REG_REG_EXPAND_SZ - 可扩充字符串值，值为：2"_gbk},
+      {"Binary", "REG_BINARY - 二进制，值为：3"_gbk},
+      {"Dword", "REG_DWORD - DWORD，值为：4"_gbk},
+      {"Multi", "REG_MULTI_SZ - 多字符串值，值为：7"_gbk},
       {"Qword", ""},        // a type without a description
       {"Missing", ""},
       {"installpath", ""},  // names are compared byte for byte
@@ -258,7 +259,7 @@ TEST_P(RegistryTest, EnumValuesListsEveryValueWhateverItsSize) {
   std::vector<Value> values = {
       {"Empty", {}, REG_BINARY},
       {"One", {7}, REG_BINARY},
-      {"三百", Bytes(300, 0x33), REG_BINARY},
+      {"三百"_gbk, Bytes(300, 0x33), REG_BINARY},
       {"Big", Bytes(100000, 0x5C), REG_BINARY},
       {"Dword", {4, 0, 0, 0}, REG_DWORD},
   };
@@ -294,7 +295,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 TEST_P(RegistryTest, EnumerationsDispatchPendingMessagesAfterEachEntry) {
-  const std::string names[] = {"A", "英雄", "誠"};
+  const std::string names[] = {"A", "英雄"_gbk, "誠"_gbk};
   for (const std::string& name : names) ASSERT_TRUE(reg_.WriteText(Path(name), "v", "x"));
   SetWide("Text", REG_SZ, L"x", sizeof(L"x"));
 
@@ -329,15 +330,15 @@ TEST_P(RegistryTest, EnumerationsDispatchPendingMessagesAfterEachEntry) {
 
 TEST_P(RegistryTest, DeleteKeyTree) {
   // A tree whose names include "誠" (D5 5C), whose second byte is "\".
-  for (const char* key : {"A\\B\\C", "A\\D", "A\\誠\\運", "A\\B\\誠"}) {
+  for (const char* key : {"A\\B\\C", "A\\D", "A\\誠\\運"_gbk, "A\\B\\誠"_gbk}) {
     ASSERT_TRUE(reg_.WriteText(Path(key), "v", "x")) << key;
   }
   EXPECT_FALSE(reg_.DeleteKeyTree(Path("A") + "\\"));  // a final "\": nothing deleted
   EXPECT_TRUE(KeyExists("A\\B\\C"));
-  EXPECT_TRUE(KeyExists("A\\誠\\運"));
+  EXPECT_TRUE(KeyExists("A\\誠\\運"_gbk));
 
-  EXPECT_TRUE(reg_.DeleteKeyTree(Path("A\\誠")));  // ends in 5C, yet is no "\"
-  EXPECT_FALSE(KeyExists("A\\誠"));
+  EXPECT_TRUE(reg_.DeleteKeyTree(Path("A\\誠"_gbk)));  // ends in 5C, yet is no "\"
+  EXPECT_FALSE(KeyExists("A\\誠"_gbk));
   EXPECT_TRUE(KeyExists("A\\B"));
 
   EXPECT_TRUE(reg_.DeleteKeyTree(Path("A")));
@@ -358,15 +359,15 @@ TEST_P(RegistryTest, DeleteRegistryValue) {
 }
 
 TEST_P(RegistryTest, WriteValueUnderNumberedRoot) {
-  const std::string sub = subKey_ + "\\根下";
-  ASSERT_TRUE(reg_.WriteValueUnderRoot(3, sub, "Text", registry::TextBytes("英雄")));
+  const std::string sub = subKey_ + "\\根下"_gbk;
+  ASSERT_TRUE(reg_.WriteValueUnderRoot(3, sub, "Text", registry::TextBytes("英雄"_gbk)));
   DWORD type = 0;
   std::vector<BYTE> data;
-  ASSERT_TRUE(QueryWide("根下", "Text", type, data));
+  ASSERT_TRUE(QueryWide("根下"_gbk, "Text", type, data));
   EXPECT_EQ(type, REG_SZ);
-  EXPECT_EQ(reg_.ReadText(Path("根下"), "Text"), "英雄");
+  EXPECT_EQ(reg_.ReadText(Path("根下"_gbk), "Text"), "英雄"_gbk);
   ASSERT_TRUE(reg_.WriteValueUnderRoot(3, sub, "Bin", Bytes{1, 2}, REG_BINARY));
-  ASSERT_TRUE(QueryWide("根下", "Bin", type, data));
+  ASSERT_TRUE(QueryWide("根下"_gbk, "Bin", type, data));
   EXPECT_EQ(type, REG_BINARY);
 
   // A root number outside 1-5 is refused before the registry is touched.

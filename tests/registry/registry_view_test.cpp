@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "platform/runtime/runtime.h"
 #include "shell/registry.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ std::string SearchRead() { return rt::ReadRegistryText(rt::kLocalMachine, "SOFTW
 TEST_F(GameFolderView, WhatThe32BitInstallerWroteIsFound) {
   Write(KEY_WOW64_32KEY, L"C:\\\u817E\u8BAF\u6E38\u620F\\\u82F1\u96C4\u8054\u76DF");  // C:\腾讯游戏\英雄联盟
   ConstructProgramRegistry();
-  EXPECT_EQ(StartupRead(), "C:\\腾讯游戏\\英雄联盟");
-  EXPECT_EQ(SearchRead(), "C:\\腾讯游戏\\英雄联盟");
+  EXPECT_EQ(StartupRead(), "C:\\腾讯游戏\\英雄联盟"_gbk);
+  EXPECT_EQ(SearchRead(), "C:\\腾讯游戏\\英雄联盟"_gbk);
   // Without the view, this 64-bit process would look in the wrong place.
   EXPECT_EQ(RegistryObject().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"), "");
 }
@@ -118,14 +119,14 @@ TEST_F(GameFolderView, AValueOnlyInThe64BitViewIsNotTheGames) {
   ConstructProgramRegistry();
   EXPECT_EQ(StartupRead(), "");
   EXPECT_EQ(SearchRead(), "");
-  EXPECT_EQ(rt::ReadRegistryText(rt::kLocalMachine, "SOFTWARE\\Tencent\\LOL\\InstallPath", "无"), "无");
+  EXPECT_EQ(rt::ReadRegistryText(rt::kLocalMachine, "SOFTWARE\\Tencent\\LOL\\InstallPath", "无"_gbk), "无"_gbk);
   EXPECT_EQ(RegistryObject().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"), "D:\\LOL64");
 }
 
 TEST_F(GameFolderView, TheProgramsInstanceWritesAndDeletesIn32BitViewToo) {
   ConstructProgramRegistry();
   const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\KeldraViewTest";
-  ASSERT_TRUE(ProgramRegistry().WriteText(key + "\\子键", "v", "x"));
+  ASSERT_TRUE(ProgramRegistry().WriteText(key + "\\子键"_gbk, "v", "x"));
   EXPECT_TRUE(KeyExists(L"SOFTWARE\\Tencent\\LOL\\KeldraViewTest\\\u5B50\u952E", KEY_WOW64_32KEY));
   EXPECT_FALSE(KeyExists(L"SOFTWARE\\Tencent\\LOL\\KeldraViewTest", KEY_WOW64_64KEY));
   std::vector<std::string> names;

@@ -10,6 +10,7 @@
 
 #include "platform/gbk.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class RuntimeFiles : public ::testing::Test {
 };
 
 TEST_F(RuntimeFiles, GbkNamedFileIsWrittenReadAndRemoved) {
-  const std::string path = Path("原文件.Zip");
+  const std::string path = Path("原文件.Zip"_gbk);
   const Bytes head = {'P', 'K', 3, 4};
   const Bytes middle;  // an empty piece writes nothing
   Bytes tail(70000);
@@ -124,8 +125,8 @@ TEST_F(RuntimeFiles, EmptyPathsAndFailuresAreRefused) {
   EXPECT_FALSE(rt::RemoveFile(""));
   EXPECT_FALSE(rt::PathExists(""));
   // A folder that does not exist is not made.
-  EXPECT_EQ(rt::WriteBytesToFile(Path("没有的文件夹\\a.Zip"), {data}), 0);
-  EXPECT_FALSE(rt::PathExists(Path("没有的文件夹")));
+  EXPECT_EQ(rt::WriteBytesToFile(Path("没有的文件夹\\a.Zip"_gbk), {data}), 0);
+  EXPECT_FALSE(rt::PathExists(Path("没有的文件夹"_gbk)));
   // A folder is no file to write, read or remove.
   ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\Textures").c_str(), nullptr));
   EXPECT_EQ(rt::WriteBytesToFile(Path("Textures"), {data}), 0);
@@ -135,22 +136,22 @@ TEST_F(RuntimeFiles, EmptyPathsAndFailuresAreRefused) {
 
 TEST_F(RuntimeFiles, PathExistsForFilesAndFoldersOfExactlyThatPath) {
   ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\\u6E38\u620F").c_str(), nullptr));  // 游戏
-  ASSERT_EQ(rt::WriteBytesToFile(Path("游戏\\英雄.Zip"), {Bytes{1}}), 1);
-  EXPECT_TRUE(rt::PathExists(Path("游戏")));
-  EXPECT_TRUE(rt::PathExists(Path("游戏\\")));
-  EXPECT_TRUE(rt::PathExists(Path("游戏\\英雄.Zip")));
-  EXPECT_FALSE(rt::PathExists(Path("游戏\\英雄.Zi")));
-  EXPECT_FALSE(rt::PathExists(Path("游")));
+  ASSERT_EQ(rt::WriteBytesToFile(Path("游戏\\英雄.Zip"_gbk), {Bytes{1}}), 1);
+  EXPECT_TRUE(rt::PathExists(Path("游戏"_gbk)));
+  EXPECT_TRUE(rt::PathExists(Path("游戏\\"_gbk)));
+  EXPECT_TRUE(rt::PathExists(Path("游戏\\英雄.Zip"_gbk)));
+  EXPECT_FALSE(rt::PathExists(Path("游戏\\英雄.Zi"_gbk)));
+  EXPECT_FALSE(rt::PathExists(Path("游"_gbk)));
   // Wildcards in a typed-in path match nothing.
-  EXPECT_FALSE(rt::PathExists(Path("游*")));
-  EXPECT_FALSE(rt::PathExists(Path("游戏\\英雄.Zi?")));
+  EXPECT_FALSE(rt::PathExists(Path("游*"_gbk)));
+  EXPECT_FALSE(rt::PathExists(Path("游戏\\英雄.Zi?"_gbk)));
   EXPECT_FALSE(rt::PathExists(Path("*")));
 }
 
 // A file replaced whole is either the old one or the new one: a failed
 // replacement leaves the old bytes and no temporary file beside them.
 TEST_F(RuntimeFiles, ReplacingWholeKeepsTheOldFileOnFailure) {
-  const std::string path = Path("我的脚本.lua");
+  const std::string path = Path("我的脚本.lua"_gbk);
   const Bytes oldBytes = {'o', 'l', 'd', '\r', '\n'};
   const Bytes newBytes(100000, 'n');
   ASSERT_EQ(rt::ReplaceFileWhole(path, {oldBytes}), 1);  // made when missing
@@ -162,7 +163,7 @@ TEST_F(RuntimeFiles, ReplacingWholeKeepsTheOldFileOnFailure) {
   EXPECT_EQ(ListFolder().size(), 1u);
 
   // Read-only: refused, content kept.
-  const std::wstring wide = folder_ + L"\\" + GbkToWide("我的脚本.lua");
+  const std::wstring wide = folder_ + L"\\" + GbkToWide("我的脚本.lua"_gbk);
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(rt::ReplaceFileWhole(path, {oldBytes}), 0);
   EXPECT_EQ(rt::ReadWholeFile(path), both);
@@ -176,7 +177,7 @@ TEST_F(RuntimeFiles, ReplacingWholeKeepsTheOldFileOnFailure) {
   EXPECT_EQ(rt::ReadWholeFile(path), both);
 
   // No such folder, an empty path.
-  EXPECT_EQ(rt::ReplaceFileWhole(Path("没有的文件夹\\a.txt"), {oldBytes}), 0);
+  EXPECT_EQ(rt::ReplaceFileWhole(Path("没有的文件夹\\a.txt"_gbk), {oldBytes}), 0);
   EXPECT_EQ(rt::ReplaceFileWhole("", {oldBytes}), 0);
   EXPECT_EQ(ListFolder().size(), 1u);  // no temporary file left behind
 }
@@ -189,7 +190,7 @@ namespace {
 // Commit; dropped uncommitted, nothing is left of it. Asked to, it replaces a
 // read-only file and sets the write time.
 TEST_F(RuntimeFiles, StreamedReplacementTakesThePlaceOnlyOnCommit) {
-  const std::string path = Path("纹理.dds");
+  const std::string path = Path("纹理.dds"_gbk);
   const Bytes oldBytes(10, 'o');
   ASSERT_EQ(rt::WriteBytesToFile(path, {oldBytes}), 1);
   const std::wstring wide = folder_ + L"\\\u7EB9\u7406.dds";
@@ -238,13 +239,13 @@ TEST_F(RuntimeFiles, StreamedReplacementTakesThePlaceOnlyOnCommit) {
   ASSERT_TRUE(onFolder.Write(Bytes(3, 'f')));
   EXPECT_FALSE(onFolder.Commit());
   EXPECT_TRUE(rt::IsFolder(Path("dir")));
-  EXPECT_FALSE(rt::FileReplacement(Path("没有\\a.dds"), {}).Opened());
+  EXPECT_FALSE(rt::FileReplacement(Path("没有\\a.dds"_gbk), {}).Opened());
 }
 
 TEST_F(RuntimeFiles, FoldersAreMadeWithTheirParents) {
-  EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\DATA\\Menu\\Textures")));
-  EXPECT_TRUE(rt::IsFolder(Path("英雄联盟\\Game\\DATA\\Menu\\Textures")));
-  EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\")));  // already there; a trailing separator
+  EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\DATA\\Menu\\Textures"_gbk)));
+  EXPECT_TRUE(rt::IsFolder(Path("英雄联盟\\Game\\DATA\\Menu\\Textures"_gbk)));
+  EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\"_gbk)));  // already there; a trailing separator
   EXPECT_TRUE(rt::CreateFolders(Path("a/b/c")));           // either separator
   EXPECT_TRUE(rt::IsFolder(Path("a\\b\\c")));
   // Not below a file, and not as a file that is there.
@@ -284,8 +285,8 @@ TEST_F(RuntimeFiles, FileHeldOpenIsTold) {
 TEST_F(RuntimeFiles, ReadableFileReadsAtAnyOffset) {
   Bytes bytes(200000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13);
-  ASSERT_EQ(rt::WriteBytesToFile(Path("原文件.Zip"), {bytes}), 1);
-  rt::ReadableFile file(Path("原文件.Zip"));
+  ASSERT_EQ(rt::WriteBytesToFile(Path("原文件.Zip"_gbk), {bytes}), 1);
+  rt::ReadableFile file(Path("原文件.Zip"_gbk));
   ASSERT_TRUE(file.Opened());
   EXPECT_EQ(file.Size(), bytes.size());
   Bytes part(1000);
@@ -296,7 +297,7 @@ TEST_F(RuntimeFiles, ReadableFileReadsAtAnyOffset) {
   ASSERT_EQ(file.ReadAt(0, part), 1000);
   EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin()));
 
-  rt::ReadableFile missing(Path("没有.Zip"));
+  rt::ReadableFile missing(Path("没有.Zip"_gbk));
   EXPECT_FALSE(missing.Opened());
   EXPECT_TRUE(missing.Missing());
   rt::ReadableFile folder(WideToGbk(folder_));

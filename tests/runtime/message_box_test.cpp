@@ -9,6 +9,7 @@
 
 #include "platform/gbk.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class RuntimeMessageBoxTest : public ::testing::Test {
 
 TEST_F(RuntimeMessageBoxTest, DefaultCaptionTextAndTaskModal) {
   BoxRun run;
-  run.text = "正在下载不能关闭！";
+  run.text = "正在下载不能关闭！"_gbk;
   int result = Run(run, L"\u4FE1\u606F\uFF1A", [&](HWND box) {  // 信息：
     EXPECT_EQ(BoxText(box), L"\u6B63\u5728\u4E0B\u8F7D\u4E0D\u80FD\u5173\u95ED\uFF01");
     // Task-modal: the thread's other top-level window is disabled meanwhile.
@@ -85,8 +86,8 @@ TEST_F(RuntimeMessageBoxTest, GivenCaptionAndStyle) {
   BoxRun run;
   run.text = "Keldra";
   run.style = MB_YESNO;
-  run.caption = "提示";
-  int result = Run(run, GbkToWide("提示"), [](HWND box) {
+  run.caption = "提示"_gbk;
+  int result = Run(run, GbkToWide("提示"_gbk), [](HWND box) {
     HWND yes = GetDlgItem(box, IDYES);
     EXPECT_TRUE(yes && IsWindowVisible(yes));
     HWND ok = GetDlgItem(box, IDOK);  // a box may make every button and hide the unused

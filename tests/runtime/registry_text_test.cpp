@@ -10,6 +10,7 @@
 
 #include "platform/gbk.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class ReadRegistryTextTest : public ::testing::Test {
     std::wstring text = GbkToWide(gbkText);
     Set(key_, gbkName, type, text.c_str(), static_cast<DWORD>((text.size() + (terminated ? 1 : 0)) * sizeof(wchar_t)));
   }
-  std::string Read(std::string_view valueName, std::string_view fallback = "缺省") {
+  std::string Read(std::string_view valueName, std::string_view fallback = "缺省"_gbk) {
     return rt::ReadRegistryText(rt::kCurrentUser, keyPath_ + "\\" + std::string(valueName), fallback);
   }
 
@@ -44,11 +45,11 @@ class ReadRegistryTextTest : public ::testing::Test {
 };
 
 TEST_F(ReadRegistryTextTest, StringsAsStoredExpandableOnesExpanded) {
-  SetText("InstallPath", REG_SZ, "C:\\腾讯游戏\\英雄联盟");
+  SetText("InstallPath", REG_SZ, "C:\\腾讯游戏\\英雄联盟"_gbk);
   SetText("Empty", REG_SZ, "");
   SetText("Unterminated", REG_SZ, "D:\\LOL", false);
-  SetText("Expand", REG_EXPAND_SZ, "%SystemRoot%\\游戏");
-  EXPECT_EQ(Read("InstallPath"), "C:\\腾讯游戏\\英雄联盟");
+  SetText("Expand", REG_EXPAND_SZ, "%SystemRoot%\\游戏"_gbk);
+  EXPECT_EQ(Read("InstallPath"), "C:\\腾讯游戏\\英雄联盟"_gbk);
   EXPECT_EQ(Read("Empty"), "");
   EXPECT_EQ(Read("Unterminated"), "D:\\LOL");
 
@@ -68,10 +69,10 @@ TEST_F(ReadRegistryTextTest, AnythingElseGivesTheFallback) {
   Set(key_, "Multi", REG_MULTI_SZ, multi, sizeof multi);
   SetText("Text", REG_SZ, "x");
 
-  EXPECT_EQ(Read("Number"), "缺省");
-  EXPECT_EQ(Read("Binary"), "缺省");
-  EXPECT_EQ(Read("Multi"), "缺省");
-  EXPECT_EQ(Read("Missing"), "缺省");
+  EXPECT_EQ(Read("Number"), "缺省"_gbk);
+  EXPECT_EQ(Read("Binary"), "缺省"_gbk);
+  EXPECT_EQ(Read("Multi"), "缺省"_gbk);
+  EXPECT_EQ(Read("Missing"), "缺省"_gbk);
   EXPECT_EQ(Read("Missing", ""), "");
   EXPECT_EQ(rt::ReadRegistryText(rt::kCurrentUser, keyPath_ + "\\NoSuchKey\\Text", "f"), "f");
   EXPECT_EQ(rt::ReadRegistryText(rt::kCurrentUser, keyPath_ + "\\Missing"), "");
@@ -82,14 +83,14 @@ TEST_F(ReadRegistryTextTest, AnythingElseGivesTheFallback) {
 
 TEST_F(ReadRegistryTextTest, SplitsAtTheLastBackslashCharacterByCharacter) {
   // "誠" is D5 5C: its second byte is no separator.
-  SetText("路径誠", REG_SZ, "value one");
+  SetText("路径誠"_gbk, REG_SZ, "value one");
   HKEY sub = nullptr;
   ASSERT_EQ(RegCreateKeyExW(key_, L"\u904B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),  // 運
             ERROR_SUCCESS);
-  Set(sub, "誠", REG_SZ, L"value two", sizeof(L"value two"));
+  Set(sub, "誠"_gbk, REG_SZ, L"value two", sizeof(L"value two"));
   RegCloseKey(sub);
-  EXPECT_EQ(Read("路径誠"), "value one");
-  EXPECT_EQ(Read("運\\誠"), "value two");
+  EXPECT_EQ(Read("路径誠"_gbk), "value one");
+  EXPECT_EQ(Read("運\\誠"_gbk), "value two");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(RuntimeSplit, PiecesBeforeEverySeparatorAndANonEmptyRest) {
       // character, and so is "\x80,"; a lead byte at the end stands alone.
       {"\xB0,A", ",", {"\xB0,A"}},
       {"\x80,A", ",", {"\x80,A"}},
-      {"按,键", ",", {"按", "键"}},
+      {"按,键"_gbk, ",", {"按"_gbk, "键"_gbk}},
       {"\xB0\r\nA\r\n", "\r\n", {"\xB0\r\nA"}},
       {"A,\xB0", ",", {"A", "\xB0"}},
   };
@@ -47,8 +48,8 @@ TEST(RuntimeNumber, AtofsPrefixAfterFullWidthFolding) {
       {"1e+", 1},         {"2.5e-1", 0.25},     {"0x10", 0},         {"inf", 0},
       {"nan", 0},         {"1,5", 1},           {"- 5", 0},          {"007", 7},
       // Full-width digits, signs, point and blank (GBK A3 xx, A1 A1).
-      {"１００", 100},    {"－５", -5},         {"１．５", 1.5},     {"　１２", 12},
-      {"１e２", 100},     {"１００毫秒", 100},  {"按１", 0},         {"\xA3", 0},
+      {"１００"_gbk, 100},    {"－５"_gbk, -5},         {"１．５"_gbk, 1.5},     {"　１２"_gbk, 12},
+      {"１e２"_gbk, 100},     {"１００毫秒"_gbk, 100},  {"按１"_gbk, 0},         {"\xA3", 0},
       // Other double-byte characters are no digits, whatever their bytes.
       {"\xA2\xB1", 0},
   };

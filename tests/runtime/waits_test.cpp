@@ -9,6 +9,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -165,8 +166,8 @@ TEST(RuntimeThreads, StartThreadRunsTheRoutineOnANewThread) {
 std::string calledWith;
 
 TEST(RuntimeThreads, CallRoutinePassesTheText) {
-  rt::CallRoutine([](const char* text) { calledWith = text; }, "按键(Q)");
-  EXPECT_EQ(calledWith, "按键(Q)");
+  rt::CallRoutine([](const char* text) { calledWith = text; }, "按键(Q)"_gbk);
+  EXPECT_EQ(calledWith, "按键(Q)"_gbk);
   rt::CallRoutine(nullptr, "x");  // nothing to call, nothing happens
 }
 

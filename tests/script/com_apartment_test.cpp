@@ -13,6 +13,7 @@
 #include "input/regex_object.h"
 #include "input/text_routines.h"
 #include "platform/com_apartment.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(ComApartment, TheRegexObjectLeavesEachApartmentAsItFoundIt) {
   for (Apartment first : {Apartment::kNone, Apartment::kSingle, Apartment::kMulti}) {
     const Apartment after = AfterUse(first, [] {
       RegexObject regex;
-      EXPECT_TRUE(regex.FindMatches("(.*?)\\((.*?)\\)", "按键(A)"));
+      EXPECT_TRUE(regex.FindMatches("(.*?)\\((.*?)\\)", "按键(A)"_gbk));
       EXPECT_EQ(regex.MatchCount(), 1);
       RegexObject copy = regex.CloneObject();  // a copy starts and stops COM too
       regex.DisposeObject();

@@ -6,6 +6,7 @@
 
 #include "input/regex_pattern.h"
 #include "platform/com_apartment.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -30,20 +31,20 @@ TEST(RegexObject, ScriptPatternCalls) {
   } cases[] = {
       {"", {}},
       {"no parentheses", {}},
-      {"按键(A)延时(100)", {"按键|A", "延时|100"}},
-      {"按键(A)x延时(100)", {"按键|A", "x延时|100"}},
-      {"按键(A\r\n延时(1)", {"延时|1"}},  // no ")" on line 1: the search goes on with line 2
-      {"按键(A\n延时(1)", {"延时|1"}},
-      {"按键((A))", {"按键|(A"}},
+      {"按键(A)延时(100)"_gbk, {"按键|A"_gbk, "延时|100"_gbk}},
+      {"按键(A)x延时(100)"_gbk, {"按键|A"_gbk, "x延时|100"_gbk}},
+      {"按键(A\r\n延时(1)"_gbk, {"延时|1"_gbk}},  // no ")" on line 1: the search goes on with line 2
+      {"按键(A\n延时(1)"_gbk, {"延时|1"_gbk}},
+      {"按键((A))"_gbk, {"按键|(A"_gbk}},
       {"((A))", {"|(A"}},
-      {"按键(A,B)", {"按键|A,B"}},
-      {"按键()", {"按键|"}},
+      {"按键(A,B)"_gbk, {"按键|A,B"_gbk}},
+      {"按键()"_gbk, {"按键|"_gbk}},
       {"a(b\rc)d(e)", {"a|b\rc", "d|e"}},         // a CR is any character
       {"x)y(z)", {"x)y|z"}},
-      {"按键(A)\r\n延时(1)\r\n", {"按键|A", "延时|1"}},  // never the line end before
-      {"按键（A）", {}},                           // full-width parentheses are text
-      {"按键（A）(B)", {"按键（A）|B"}},
-      {"　按 键 (A)", {"　按 键 |A"}},
+      {"按键(A)\r\n延时(1)\r\n"_gbk, {"按键|A"_gbk, "延时|1"_gbk}},  // never the line end before
+      {"按键（A）"_gbk, {}},                           // full-width parentheses are text
+      {"按键（A）(B)"_gbk, {"按键（A）|B"_gbk}},
+      {"　按 键 (A)"_gbk, {"　按 键 |A"_gbk}},
   };
   for (const auto& c : cases) EXPECT_EQ(Calls(c.text), c.calls) << c.text;
 }
@@ -51,7 +52,7 @@ TEST(RegexObject, ScriptPatternCalls) {
 // With CR LF line ends no match spans two lines, and none begins with the CR
 // of the line before (it may begin with the LF).
 TEST(RegexObject, ScriptPatternStaysOnItsLine) {
-  const std::string text = "按键(A)\r\n\r\n 延时(1\r\n)鼠标(左键)\r\n";
+  const std::string text = "按键(A)\r\n\r\n 延时(1\r\n)鼠标(左键)\r\n"_gbk;
   RegexObject regex;
   regex.FindMatches(kCallPattern, text);
   ASSERT_EQ(regex.MatchCount(), 2);
@@ -60,7 +61,7 @@ TEST(RegexObject, ScriptPatternStaysOnItsLine) {
     EXPECT_NE(m.front(), '\r');
     EXPECT_EQ(m.find('\n', 1), std::string::npos) << m;
   }
-  EXPECT_EQ(regex.SubMatchText(2, 1), ")鼠标");
+  EXPECT_EQ(regex.SubMatchText(2, 1), ")鼠标"_gbk);
 }
 
 TEST(RegexObject, BlankLinePattern) {
@@ -82,9 +83,9 @@ TEST(RegexObject, DialectSemantics) {
     bool multiline;
     std::vector<std::string> matches;
   } cases[] = {
-      {".", "a\r\n按", true, true, {"a", "\r", "按"}},     // "." takes CR, not LF; 按 is one character
-      {"\\s", " \t\n\r\x0B\x0C　x", true, true, {" ", "\t", "\n", "\r", "\x0B", "\x0C"}},
-      {"\\S+", "a　b c", true, true, {"a　b", "c"}},
+      {".", "a\r\n按"_gbk, true, true, {"a", "\r", "按"_gbk}},     // "." takes CR, not LF; 按 is one character
+      {"\\s", std::string(" \t\n\r\x0B\x0C") + "　x"_gbk, true, true, {" ", "\t", "\n", "\r", "\x0B", "\x0C"}},
+      {"\\S+", "a　b c"_gbk, true, true, {"a　b"_gbk, "c"}},
       {"a.*b", "aXbYb", true, true, {"aXbYb"}},
       {"a.*?b", "aXbYb", true, true, {"aXb"}},
       {"x*", "axb", true, true, {"", "x", "", ""}},        // after an empty match, one character on
@@ -93,13 +94,13 @@ TEST(RegexObject, DialectSemantics) {
       {"^\\w+$", "ab\ncd", true, true, {"ab", "cd"}},
       {"^\\w+$", "ab\ncd", true, false, {}},
       {"^\\w+", "ab\ncd", true, false, {"ab"}},
-      {"\\d+", "a12１3", true, true, {"12", "3"}},  // ASCII digits only
-      {"\\w+", "ab_1 按c", true, true, {"ab_1", "c"}},
+      {"\\d+", "a12１3"_gbk, true, true, {"12", "3"}},  // ASCII digits only
+      {"\\w+", "ab_1 按c"_gbk, true, true, {"ab_1", "c"}},
       {"\\bx", "x ax x", true, true, {"x", "x"}},
       {"[\\s]", "a b", true, true, {" "}},
       {"[^\\s]", " a", true, true, {"a"}},
       {"[\\d-z]", "5-zq", true, true, {"5", "-", "z"}},
-      {"\\u6309|\\x41", "按A", true, true, {"按", "A"}},
+      {"\\u6309|\\x41", "按A"_gbk, true, true, {"按"_gbk, "A"}},
       {"\\v", "a\x0B" "v", true, true, {"\x0B"}},
       {"(a)\\1", "aa", true, true, {"aa"}},
       {"a{2}", "aaaaa", true, true, {"aa", "aa"}},
@@ -192,9 +193,9 @@ TEST(RegexObject, EmptyResultsAndRanges) {
 
 TEST(RegexObject, PositionsAreBytePositions) {
   RegexObject regex;
-  ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)延时(100)"));
+  ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)延时(100)"_gbk));
   int position = -1;
-  EXPECT_EQ(regex.MatchText(2, &position), "延时(100)");
+  EXPECT_EQ(regex.MatchText(2, &position), "延时(100)"_gbk);
   EXPECT_EQ(position, 8);
   EXPECT_EQ(regex.SubMatchText(2, 2, &position), "100");
   EXPECT_EQ(position, 13);
@@ -205,9 +206,9 @@ TEST(RegexObject, PositionsAreBytePositions) {
 
 TEST(RegexObject, ReplaceMatchesSubstitutions) {
   RegexObject regex;
-  ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)延时(9)"));
-  EXPECT_EQ(regex.ReplaceMatches("[$2:$1]"), "[A:按键][9:延时]");
-  EXPECT_EQ(regex.ReplaceMatches("$&$$"), "按键(A)$延时(9)$");
+  ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)延时(9)"_gbk));
+  EXPECT_EQ(regex.ReplaceMatches("[$2:$1]"), "[A:按键][9:延时]"_gbk);
+  EXPECT_EQ(regex.ReplaceMatches("$&$$"), "按键(A)$延时(9)$"_gbk);
   EXPECT_EQ(regex.ReplaceMatches("$3$0$"), "$3$0$$3$0$");
   ASSERT_TRUE(regex.FindMatches("b", "abc"));
   EXPECT_EQ(regex.ReplaceMatches("<$`|$'>"), "a<a|c>c");
@@ -215,16 +216,16 @@ TEST(RegexObject, ReplaceMatchesSubstitutions) {
 
 TEST(RegexObject, QuoteOption) {
   RegexObject regex;
-  ASSERT_TRUE(regex.FindMatches("#引号(\\w)#引号", "x\"a\"", false, true, true, true));
+  ASSERT_TRUE(regex.FindMatches("#引号(\\w)#引号"_gbk, "x\"a\"", false, true, true, true));
   EXPECT_EQ(regex.GetPattern(), "\"(\\w)\"");
   EXPECT_EQ(regex.SubMatchText(1, 1), "a");
-  ASSERT_TRUE(regex.FindMatches("#引号", "#引号"));
+  ASSERT_TRUE(regex.FindMatches("#引号"_gbk, "#引号"_gbk));
   EXPECT_EQ(regex.MatchCount(), 1);
 }
 
 TEST(RegexObject, CloneHoldsTheSameResults) {
   RegexObject regex;
-  ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)"));
+  ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)"_gbk));
   RegexObject copy = regex.CloneObject();
   regex.DisposeObject();
   EXPECT_EQ(regex.MatchCount(), 0);

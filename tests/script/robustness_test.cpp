@@ -7,11 +7,12 @@
 
 #include <atomic>
 #include <random>
-#include <thread>  // steady_clock; <chrono> itself does not compile with a GBK execution character set
+#include <chrono>
 
 #include "input/command_interpreter.h"
 #include "input/regex_object.h"
 #include "input/text_routines.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class Robustness : public ::testing::Test {
  protected:
   void SetUp() override {
     calls = 0;
-    interpreter_.AddCommand("按键", CountRoutine, 1);
+    interpreter_.AddCommand("按键"_gbk, CountRoutine, 1);
   }
   // Runs the text; returns how many commands were called.
   long Run(const std::string& text) {
@@ -46,30 +47,30 @@ std::string Repeat(std::string_view piece, std::size_t times) {
 }
 
 TEST_F(Robustness, HundredThousandLines) {
-  EXPECT_EQ(Run(Repeat("按键(Q)\r\n延时(100)\r\n", 50'000)), 50'000);
+  EXPECT_EQ(Run(Repeat("按键(Q)\r\n延时(100)\r\n"_gbk, 50'000)), 50'000);
 }
 
 TEST_F(Robustness, OneMegabyteLine) {
   // A line of calls is found whole.
-  EXPECT_EQ(Run(Repeat("按键(A)", 1 << 20 >> 3)), 1 << 20 >> 3);
+  EXPECT_EQ(Run(Repeat("按键(A)"_gbk, 1 << 20 >> 3)), 1 << 20 >> 3);
   // A line without any call: nothing runs.
   EXPECT_EQ(Run(std::string(1 << 20, 'x') + "\r\n"), 0);
-  EXPECT_EQ(Run(Repeat("按", 1 << 19)), 0);
+  EXPECT_EQ(Run(Repeat("按"_gbk, 1 << 19)), 0);
 }
 
 TEST_F(Robustness, ParenthesesWithoutEnd) {
   // Without a ")" no call stands on the line, whatever the engine gives up.
   EXPECT_EQ(Run(std::string(10'000, '(')), 0);
-  EXPECT_EQ(Run("按键" + std::string(10'000, '(') + "\r\n"), 0);
+  EXPECT_EQ(Run("按键"_gbk + std::string(10'000, '(') + "\r\n"), 0);
   // The engine may give up on such a line; it never runs a wrong call.
-  EXPECT_LE(Run(std::string(10'000, '(') + "\r\n按键(A)"), 1);
+  EXPECT_LE(Run(std::string(10'000, '(') + "\r\n按键(A)"_gbk), 1);
 }
 
 TEST_F(Robustness, NestedParentheses) {
   // One call named "按键" whose argument is the rest up to the first ")".
-  const std::string nested = "按键" + std::string(10'000, '(') + "A" + std::string(10'000, ')');
+  const std::string nested = "按键"_gbk + std::string(10'000, '(') + "A" + std::string(10'000, ')');
   EXPECT_EQ(Run(nested), 1);
-  EXPECT_EQ(Run(Repeat("按键(A(B(C)D)E)\r\n", 10'000)), 10'000);
+  EXPECT_EQ(Run(Repeat("按键(A(B(C)D)E)\r\n"_gbk, 10'000)), 10'000);
 }
 
 // One long line must not silence the script. A line without "(" (a pasted
@@ -80,9 +81,9 @@ TEST_F(Robustness, NestedParentheses) {
 // of 5,500 characters; this line is 18 times longer.
 TEST_F(Robustness, ALongLineBetweenTwoCallsCostsOnePass) {
   const auto start = Clock::now();
-  EXPECT_EQ(Run("按键(A)\r\n" + std::string(100'000, 'x') + "\r\n按键(B)"), 2);
-  EXPECT_EQ(Run("按键(A)\r\n" + Repeat("说明", 50'000) + "\r\n按键(B)\r\n"), 2);
-  EXPECT_EQ(Run("按键(A)\r\n" + std::string(100'000, 'x') + "(\r\n按键(B)"), 2);  // a "(" without ")"
+  EXPECT_EQ(Run("按键(A)\r\n"_gbk + std::string(100'000, 'x') + "\r\n按键(B)"_gbk), 2);
+  EXPECT_EQ(Run("按键(A)\r\n"_gbk + Repeat("说明"_gbk, 50'000) + "\r\n按键(B)\r\n"_gbk), 2);
+  EXPECT_EQ(Run("按键(A)\r\n"_gbk + std::string(100'000, 'x') + "(\r\n按键(B)"_gbk), 2);  // a "(" without ")"
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
 }
 
@@ -91,7 +92,7 @@ TEST_F(Robustness, ALongLineBetweenTwoCallsCostsOnePass) {
 // the calls before it, on it before the run, and after it all run.
 TEST_F(Robustness, ALineThatExhaustsItsShareCostsOnlyItsOwnCalls) {
   const std::string hostile = std::string(20'000, '(') + "\r\n";
-  EXPECT_EQ(Run("按键(A)\r\n按键(B)" + hostile + "按键(C)\r\n" + hostile + "按键(D)"), 4);
+  EXPECT_EQ(Run("按键(A)\r\n按键(B)"_gbk + hostile + "按键(C)\r\n"_gbk + hostile + "按键(D)"_gbk), 4);
 }
 
 // Random bytes, lone lead bytes, cut characters: every routine survives them
@@ -99,7 +100,7 @@ TEST_F(Robustness, ALineThatExhaustsItsShareCostsOnlyItsOwnCalls) {
 TEST_F(Robustness, InvalidGbk) {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> byte(1, 255);
-  const std::string pieces[] = {"(", ")", ",", "\r\n", "\n", "按键", "\x81", "\xFF", "\x80", " ", "　"};
+  const std::string pieces[] = {"(", ")", ",", "\r\n", "\n", "按键"_gbk, "\x81", "\xFF", "\x80", " ", "　"_gbk};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   for (int round = 0; round < 300; ++round) {
     std::string text;
@@ -128,8 +129,8 @@ TEST_F(Robustness, InvalidGbk) {
     regex.ReplaceMatches("$1$&");
   }
   // A lead byte at the very end of the text.
-  EXPECT_EQ(Run("按键(A)\xB0"), 1);
-  EXPECT_EQ(Run("按键(\xFF)"), 1);
+  EXPECT_EQ(Run(std::string("按键(A)"_gbk) + "\xB0"), 1);
+  EXPECT_EQ(Run(std::string("按键("_gbk) + "\xFF)"), 1);
 }
 
 // The blank-line pattern on text whose blank runs never end in a CR: the
@@ -143,14 +144,14 @@ TEST(RobustnessBlankLines, LongRunsWithoutCarriageReturn) {
 }
 
 TEST(RobustnessText, LongTexts) {
-  const std::string text = Repeat("按键(Q)\r\n", 200'000);
+  const std::string text = Repeat("按键(Q)\r\n"_gbk, 200'000);
   const auto start = Clock::now();
   std::vector<std::string> parts;
   EXPECT_EQ(SplitText(parts, text, "\r\n"), 200'001);
-  EXPECT_EQ(NthLine(text, 200'000), "按键(Q)");
+  EXPECT_EQ(NthLine(text, 200'000), "按键(Q)"_gbk);
   std::string copy = text;
   EXPECT_EQ(RemoveBlankLines(copy), text.substr(0, text.size() - 2));
-  EXPECT_EQ(ReplaceMany(text, {{"按键(q)", ""}}).size(), 400'000u);
+  EXPECT_EQ(ReplaceMany(text, {{"按键(q)"_gbk, ""}}).size(), 400'000u);
   EXPECT_LT(Clock::now() - start, kBound);
 }
 

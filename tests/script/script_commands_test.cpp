@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "input/command_interpreter.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST(ScriptCommands, DelayArguments) {
       {"-5", -5},
       {"abc", 0},
       {"100ms", 100},      // atof's prefix
-      {"１００", 100},     // full-width digits
-      {"　１００", 100},   // and the full-width blank before them
+      {"１００"_gbk, 100},     // full-width digits
+      {"　１００"_gbk, 100},   // and the full-width blank before them
       {" 100", 100},
       {"", 0},
       {"1e3", 1000},
@@ -58,7 +59,7 @@ TEST(ScriptCommands, DelayArguments) {
   };
   for (const Case& c : cases) EXPECT_EQ(DelayMilliseconds(c.argument), c.milliseconds) << c.argument;
   Recorder input;
-  DelayCommand(input, "１００");
+  DelayCommand(input, "１００"_gbk);
   DelayCommand(input, "-5");
   EXPECT_EQ(input.Take(), (Events{"sleep 100", "sleep -5"}));
 }
@@ -69,13 +70,13 @@ TEST(ScriptCommands, KeyCodeOfOnePrintableCharacter) {
     const std::string text(1, static_cast<char>(b));
     EXPECT_EQ(CharToKeyCode(text), b >= 32 && b <= 126 ? b : 0) << b;
   }
-  for (std::string_view text : {"", "F1", "ab", "空格键", "按", "  "}) EXPECT_EQ(CharToKeyCode(text), 0) << text;
+  for (std::string_view text : {"", "F1", "ab", "空格键"_gbk, "按"_gbk, "  "}) EXPECT_EQ(CharToKeyCode(text), 0) << text;
 }
 
 TEST(ScriptCommands, UpperCasingTouchesOnlyAsciiLetters) {
   EXPECT_EQ(UpperAscii("az09!~{"), "AZ09!~{");
   // 按 is B0 B4; "\x81\x61" is a double-byte character whose second byte is "a".
-  EXPECT_EQ(UpperAscii("a按b\x81\x61" "c"), "A按B\x81\x61" "C");
+  EXPECT_EQ(UpperAscii("a"_gbk + std::string("按b"_gbk) + "\x81\x61" "c"), "A"_gbk + std::string("按B"_gbk) + "\x81\x61" "C");
   EXPECT_EQ(UpperAscii("x\xB0"), "X\xB0");  // a lead byte at the end stays
   // After upper-casing no key command yields a lower-case code (97-122).
   for (int b = 1; b < 256; ++b) {
@@ -97,13 +98,13 @@ TEST(ScriptCommands, KeyAndMouseArguments) {
       {"!", {"key 33"}, {}},   // Page Up: the code is used as it is
       {"[", {"key 91"}, {}},
       {"F1", {"key 0"}, {}},   // not one character: code 0, sent all the same
-      {"空格键", {"key 0"}, {}},
+      {"空格键"_gbk, {"key 0"}, {}},
       {"", {"key 0"}, {}},
-      {"左键", {"key 0"}, {"click 1"}},
-      {"右键", {"key 0"}, {"click 2"}},
-      {" 左键", {"key 0"}, {}},  // the argument is never trimmed
-      {"左键 ", {"key 0"}, {}},
-      {"左", {"key 0"}, {}},
+      {"左键"_gbk, {"key 0"}, {"click 1"}},
+      {"右键"_gbk, {"key 0"}, {"click 2"}},
+      {" 左键"_gbk, {"key 0"}, {}},  // the argument is never trimmed
+      {"左键 "_gbk, {"key 0"}, {}},
+      {"左"_gbk, {"key 0"}, {}},
   };
   Recorder input;
   for (const Case& c : cases) {
@@ -124,12 +125,12 @@ TEST(ScriptCommands, AScriptPlaysItsCommandsInOrder) {
   Recorder input;
   scriptInput = &input;
   CommandInterpreter interpreter;
-  interpreter.AddCommand("延时", DelayEntry, 1);
-  interpreter.AddCommand("鼠标", MouseEntry, 1);
-  interpreter.AddCommand("按键", KeyEntry, 1);
-  interpreter.RunScriptText("按键(a)\r\n延时(100)\r\n鼠标(左键)");
+  interpreter.AddCommand("延时"_gbk, DelayEntry, 1);
+  interpreter.AddCommand("鼠标"_gbk, MouseEntry, 1);
+  interpreter.AddCommand("按键"_gbk, KeyEntry, 1);
+  interpreter.RunScriptText("按键(a)\r\n延时(100)\r\n鼠标(左键)"_gbk);
   EXPECT_EQ(input.Take(), (Events{"key 65", "sleep 100", "click 1"}));
-  interpreter.RunScriptText("按键(q)延时(１．９)鼠标(右键)\r\n鼠标( 左键)\r\n按键(F1)\r\n延时(abc)");
+  interpreter.RunScriptText("按键(q)延时(１．９)鼠标(右键)\r\n鼠标( 左键)\r\n按键(F1)\r\n延时(abc)"_gbk);
   EXPECT_EQ(input.Take(), (Events{"key 81", "sleep 1", "click 2", "key 0", "sleep 0"}));
   scriptInput = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -23,15 +24,15 @@ TEST(ScriptFile, AddLineRowsFollowThePage) {
   }
   EXPECT_EQ(buttons.size(), 4u);
   EXPECT_EQ(sources.size(), 4u);
-  EXPECT_EQ(AddLineRowOf("按钮EX12"), nullptr);
+  EXPECT_EQ(AddLineRowOf("按钮EX12"_gbk), nullptr);
   // The lines, byte for byte, from the layout's initial box texts.
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX8"), "空格键"),
+  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX8"_gbk), "空格键"_gbk),
             "\xC6\xF4\xB6\xAF\xC8\xC8\xBC\xFC\x28\xBF\xD5\xB8\xF1\xBC\xFC\x29");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX9"), "Q"), "\xB0\xB4\xBC\xFC(Q)\r\n");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX10"), "左键"), "\xCA\xF3\xB1\xEA(左键)\r\n");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX11"), "100"), "\xD1\xD3\xCA\xB1(100)\r\n");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX9"), ""), "按键()\r\n");  // neither trimmed nor checked
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX11"), " x "), "延时( x )\r\n");
+  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX9"_gbk), "Q"), "\xB0\xB4\xBC\xFC(Q)\r\n");
+  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX10"_gbk), "左键"_gbk), "\xCA\xF3\xB1\xEA(" + std::string("左键"_gbk) + ")\r\n");
+  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX11"_gbk), "100"), "\xD1\xD3\xCA\xB1(100)\r\n");
+  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX9"_gbk), ""), "按键()\r\n"_gbk);  // neither trimmed nor checked
+  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX11"_gbk), " x "), "延时( x )\r\n"_gbk);
 }
 
 TEST(ScriptFile, CountingAndRemovingLines) {
@@ -68,14 +69,14 @@ TEST(ScriptFile, CountingAndRemovingLines) {
 
 TEST(ScriptFile, SavedBytes) {
   EXPECT_EQ(ScriptFileText("", ""), "\r\n");
-  EXPECT_EQ(ScriptFileText("启动热键(空格键)", "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"),
-            "启动热键(空格键)\r\n按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n");
+  EXPECT_EQ(ScriptFileText("启动热键(空格键)"_gbk, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"_gbk),
+            "启动热键(空格键)\r\n按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"_gbk);
   // The editor text goes as it is: no line end added after a last line.
-  EXPECT_EQ(ScriptFileText("S", "按键(Q)"), "S\r\n按键(Q)");
+  EXPECT_EQ(ScriptFileText("S", "按键(Q)"_gbk), "S\r\n按键(Q)"_gbk);
 }
 
 TEST(ScriptFile, Loads) {
-  const std::string S = "启动热键(Q)", K = "按键(Q)", D = "延时(50)";
+  const std::string S = "启动热键(Q)"_gbk, K = "按键(Q)"_gbk, D = "延时(50)"_gbk;
   struct Case {
     std::string name;
     std::string file;

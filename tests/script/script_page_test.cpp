@@ -19,6 +19,7 @@
 #include "input/key_names.h"
 #include "platform/gbk.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ using driver::GameWindow;
 using driver::KeldraProcess;
 
 constexpr int kHoldMs = 120;
-constexpr char kStartLine[] = "按键";
-constexpr char kEditor[] = "编辑框_脚本编辑区";
-constexpr char kSwitch[] = "是否开启";
-constexpr char kSaveTitle[] = "保存你的脚本";
-constexpr char kOpenTitle[] = "请选择你的脚本文件";
-constexpr const char* kSetupControls[] = {"编辑框EX2", "编辑框EX3", "按钮EX8", "按钮EX9", "按钮EX10", "按钮EX11"};
-constexpr const char* kAlwaysEnabled[] = {kStartLine, kEditor, "编辑框EX4", "编辑框EX5", "按钮EX12", "按钮EX13", "按钮EX14"};
+constexpr const char* kStartLine = "按键"_gbk;
+constexpr const char* kEditor = "编辑框_脚本编辑区"_gbk;
+constexpr const char* kSwitch = "是否开启"_gbk;
+constexpr const char* kSaveTitle = "保存你的脚本"_gbk;
+constexpr const char* kOpenTitle = "请选择你的脚本文件"_gbk;
+constexpr const char* kSetupControls[] = {"编辑框EX2"_gbk, "编辑框EX3"_gbk, "按钮EX8"_gbk, "按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk};
+constexpr const char* kAlwaysEnabled[] = {kStartLine, kEditor, "编辑框EX4"_gbk, "编辑框EX5"_gbk, "按钮EX12"_gbk, "按钮EX13"_gbk, "按钮EX14"_gbk};
 
 std::string ReadBytes(const std::wstring& path) {
   std::string bytes;
@@ -77,7 +78,7 @@ class ScriptPage : public ::testing::Test {
     ASSERT_TRUE(keldra_->Started());
     main_ = keldra_->WaitForMainWindow();
     ASSERT_NE(main_, nullptr);
-    driver::ClickControl(main_, "自定连招");
+    driver::ClickControl(main_, "自定连招"_gbk);
   }
   void TearDown() override {
     if (keldra_) {
@@ -158,10 +159,10 @@ class ScriptPage : public ::testing::Test {
   // editor text, the switch checked; waits out the 200 ms arming wait.
   void Arm(std::string_view script) {
     Type(kEditor, script);
-    Press("按钮EX8");
+    Press("按钮EX8"_gbk);
     driver::WaitUntil([&] { return !Text(kStartLine).empty(); }, 5000);
     Press(kSwitch);
-    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsEnabledControl(main_, "按钮EX8"); }, 5000));
+    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
     Sleep(400);
   }
 
@@ -205,27 +206,27 @@ class ScriptPage : public ::testing::Test {
 // --- the editor ------------------------------------------------------------
 
 TEST_F(ScriptPage, AddButtonsWriteTheirLines) {
-  PressAndExpect("按钮EX8", kStartLine, "启动热键(空格键)");
-  PressAndExpect("按钮EX9", kEditor, "按键(Q)\r\n");
-  PressAndExpect("按钮EX10", kEditor, "按键(Q)\r\n鼠标(左键)\r\n");
-  PressAndExpect("按钮EX11", kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n");
+  PressAndExpect("按钮EX8"_gbk, kStartLine, "启动热键(空格键)"_gbk);
+  PressAndExpect("按钮EX9"_gbk, kEditor, "按键(Q)\r\n"_gbk);
+  PressAndExpect("按钮EX10"_gbk, kEditor, "按键(Q)\r\n鼠标(左键)\r\n"_gbk);
+  PressAndExpect("按钮EX11"_gbk, kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"_gbk);
   // A second start line replaces the first, built from the box at that time.
-  PressKeyIn("编辑框EX2", VK_F5);
-  PressAndExpect("按钮EX8", kStartLine, "启动热键(F5)");
+  PressKeyIn("编辑框EX2"_gbk, VK_F5);
+  PressAndExpect("按钮EX8"_gbk, kStartLine, "启动热键(F5)"_gbk);
   // A key without a name leaves the key box empty: an empty argument.
-  PressKeyIn("编辑框EX3", VK_INSERT);
-  PressAndExpect("按钮EX9", kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n按键()\r\n");
+  PressKeyIn("编辑框EX3"_gbk, VK_INSERT);
+  PressAndExpect("按钮EX9"_gbk, kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n按键()\r\n"_gbk);
   // The typed boxes go in as they are, neither trimmed nor checked.
-  Type("编辑框EX4", " 1.5s");
-  PressAndExpect("按钮EX11", kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n按键()\r\n延时( 1.5s)\r\n");
+  Type("编辑框EX4"_gbk, " 1.5s");
+  PressAndExpect("按钮EX11"_gbk, kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n按键()\r\n延时( 1.5s)\r\n"_gbk);
 }
 
 TEST_F(ScriptPage, DeletingFromTwoLinesTakesThreeClicks) {
   Type(kEditor, "A\r\nB\r\n");
-  PressAndExpect("按钮EX14", kEditor, "A\r\nB");
-  PressAndExpect("按钮EX14", kEditor, "A");
-  PressAndExpect("按钮EX14", kEditor, "");
-  Press("按钮EX14");
+  PressAndExpect("按钮EX14"_gbk, kEditor, "A\r\nB");
+  PressAndExpect("按钮EX14"_gbk, kEditor, "A");
+  PressAndExpect("按钮EX14"_gbk, kEditor, "");
+  Press("按钮EX14"_gbk);
   Sleep(200);
   EXPECT_EQ(Text(kEditor), "");
 }
@@ -234,31 +235,31 @@ TEST_F(ScriptPage, DeletingFromTwoLinesTakesThreeClicks) {
 
 TEST_F(ScriptPage, SavingEmptyBoxesWritesOneLineEnd) {
   const std::wstring path = folder_.Path() + L"\\empty.lua";
-  EXPECT_EQ(RunDialog("按钮EX12", kSaveTitle, path), L"我的脚本");  // the first dialog's proposal
+  EXPECT_EQ(RunDialog("按钮EX12"_gbk, kSaveTitle, path), L"我的脚本");  // the first dialog's proposal
   EXPECT_EQ(ReadBytes(path), "\r\n");
 }
 
 TEST_F(ScriptPage, SaveThenLoadGivesBackTheStartLineAndTheLines) {
-  Press("按钮EX8");
-  Press("按钮EX9");
-  Press("按钮EX10");
-  PressAndExpect("按钮EX11", kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n");
+  Press("按钮EX8"_gbk);
+  Press("按钮EX9"_gbk);
+  Press("按钮EX10"_gbk);
+  PressAndExpect("按钮EX11"_gbk, kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"_gbk);
   // A name without extension gets "lua"; a Chinese name is a GBK path.
   const std::wstring path = folder_.Path() + L"\\我的连招.lua";
-  RunDialog("按钮EX12", kSaveTitle, folder_.Path() + L"\\我的连招");
-  EXPECT_EQ(ReadBytes(path), "启动热键(空格键)\r\n按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n");
+  RunDialog("按钮EX12"_gbk, kSaveTitle, folder_.Path() + L"\\我的连招");
+  EXPECT_EQ(ReadBytes(path), "启动热键(空格键)\r\n按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"_gbk);
 
   Type(kStartLine, "");
   Type(kEditor, "");
   // The next dialog, save or open, starts from the file last chosen: it
   // proposes its name, in its folder, so the bare name finds it.
-  EXPECT_EQ(RunDialog("按钮EX13", kOpenTitle, L"我的连招.lua"), L"我的连招.lua");
-  ExpectText(kStartLine, "启动热键(空格键)");
-  ExpectText(kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)");  // no line end after the last line
+  EXPECT_EQ(RunDialog("按钮EX13"_gbk, kOpenTitle, L"我的连招.lua"), L"我的连招.lua");
+  ExpectText(kStartLine, "启动热键(空格键)"_gbk);
+  ExpectText(kEditor, "按键(Q)\r\n鼠标(左键)\r\n延时(100)"_gbk);  // no line end after the last line
 }
 
 TEST_F(ScriptPage, LoadCases) {
-  const std::string S = "启动热键(Q)", K = "按键(Q)", D = "延时(50)";
+  const std::string S = "启动热键(Q)"_gbk, K = "按键(Q)"_gbk, D = "延时(50)"_gbk;
   struct Case {
     const char* name;
     std::string file;
@@ -283,11 +284,11 @@ TEST_F(ScriptPage, LoadCases) {
     Type(kEditor, "y");
     const std::wstring file = folder_.Path() + L"\\load" + std::to_wstring(++n) + L".lua";
     WriteBytes(file, c.file);
-    RunDialog("按钮EX13", kOpenTitle, file);
+    RunDialog("按钮EX13"_gbk, kOpenTitle, file);
     // What the boxes hold, byte for byte: saved back, they give the start
     // line, CR LF and the editor text.
     const std::wstring back = folder_.Path() + L"\\back" + std::to_wstring(n) + L".lua";
-    RunDialog("按钮EX12", kSaveTitle, back);
+    RunDialog("按钮EX12"_gbk, kSaveTitle, back);
     EXPECT_EQ(ReadBytes(back), c.startLine + "\r\n" + c.editor);
     // And what they show (a one-line box shows no line break).
     if (c.startLine.find('\n') == std::string::npos) {
@@ -298,16 +299,16 @@ TEST_F(ScriptPage, LoadCases) {
 }
 
 TEST_F(ScriptPage, CancellingEitherDialogChangesNothing) {
-  Type(kStartLine, "启动热键(Q)");
-  Type(kEditor, "按键(Q)");
-  CancelDialog("按钮EX12", kSaveTitle);
-  CancelDialog("按钮EX13", kOpenTitle);
+  Type(kStartLine, "启动热键(Q)"_gbk);
+  Type(kEditor, "按键(Q)"_gbk);
+  CancelDialog("按钮EX12"_gbk, kSaveTitle);
+  CancelDialog("按钮EX13"_gbk, kOpenTitle);
   Sleep(200);
-  EXPECT_EQ(Text(kStartLine), "启动热键(Q)");
-  EXPECT_EQ(Text(kEditor), "按键(Q)");
+  EXPECT_EQ(Text(kStartLine), "启动热键(Q)"_gbk);
+  EXPECT_EQ(Text(kEditor), "按键(Q)"_gbk);
   EXPECT_TRUE(FolderNames(folder_.Path()).empty());
   // A cancelled dialog keeps its proposal for the next one.
-  Press("按钮EX12");
+  Press("按钮EX12"_gbk);
   HWND dialog = driver::WaitForMessageBox(kSaveTitle, Pid());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(driver::FileDialogFileName(dialog), L"我的脚本");
@@ -318,21 +319,21 @@ TEST_F(ScriptPage, CancellingEitherDialogChangesNothing) {
 // A save that cannot replace its file leaves the old script whole, with no
 // temporary file beside it and no message.
 TEST_F(ScriptPage, ASaveIntoAReadOnlyOrLockedFileLeavesTheOldFile) {
-  Type(kStartLine, "启动热键(Q)");
-  Type(kEditor, "按键(W)\r\n");
-  const std::string old = "启动热键(E)\r\n按键(E)\r\n";
+  Type(kStartLine, "启动热键(Q)"_gbk);
+  Type(kEditor, "按键(W)\r\n"_gbk);
+  const std::string old = "启动热键(E)\r\n按键(E)\r\n"_gbk;
 
   const std::wstring readOnly = folder_.Path() + L"\\readonly.lua";
   WriteBytes(readOnly, old);
   SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
-  RunDialog("按钮EX12", kSaveTitle, readOnly);
+  RunDialog("按钮EX12"_gbk, kSaveTitle, readOnly);
   EXPECT_EQ(ReadBytes(readOnly), old);
 
   const std::wstring locked = folder_.Path() + L"\\locked.lua";
   WriteBytes(locked, old);
   HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-  RunDialog("按钮EX12", kSaveTitle, locked);
+  RunDialog("按钮EX12"_gbk, kSaveTitle, locked);
   CloseHandle(hold);
   EXPECT_EQ(ReadBytes(locked), old);
 
@@ -340,15 +341,15 @@ TEST_F(ScriptPage, ASaveIntoAReadOnlyOrLockedFileLeavesTheOldFile) {
   EXPECT_FALSE(driver::MessageBoxShown("Orvane :", Pid()));
   // The same save into a free file works.
   const std::wstring free = folder_.Path() + L"\\free.lua";
-  RunDialog("按钮EX12", kSaveTitle, free);
-  EXPECT_EQ(ReadBytes(free), "启动热键(Q)\r\n按键(W)\r\n");
+  RunDialog("按钮EX12"_gbk, kSaveTitle, free);
+  EXPECT_EQ(ReadBytes(free), "启动热键(Q)\r\n按键(W)\r\n"_gbk);
 }
 
 // --- the run switch and the runner -------------------------------------------
 
 TEST_F(ScriptPage, ArmedWithTheSpaceBarTheScriptPressesWaitsAndClicks) {
   GameWindow game;
-  Arm("按键(a)\r\n延时(100)\r\n鼠标(左键)");
+  Arm("按键(a)\r\n延时(100)\r\n鼠标(左键)"_gbk);
   for (const char* name : kSetupControls) EXPECT_FALSE(driver::IsEnabledControl(main_, name)) << name;
   for (const char* name : kAlwaysEnabled) EXPECT_TRUE(driver::IsEnabledControl(main_, name)) << name;
   EXPECT_TRUE(driver::IsChecked(main_, kSwitch));
@@ -382,11 +383,11 @@ TEST_F(ScriptPage, ArmedWithTheSpaceBarTheScriptPressesWaitsAndClicks) {
 
 TEST_F(ScriptPage, AnEmptyStartLineRefusesToArm) {
   GameWindow game;
-  Type(kEditor, "按键(a)");
+  Type(kEditor, "按键(a)"_gbk);
   Press(kSwitch);
   HWND box = driver::WaitForMessageBox("Orvane :", Pid());
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(driver::MessageBoxText(box), "请先编写好脚本启动热键!");
+  EXPECT_EQ(driver::MessageBoxText(box), "请先编写好脚本启动热键!"_gbk);
   driver::PressOk(box);
   EXPECT_TRUE(driver::WaitUntil([&] { return !driver::IsChecked(main_, kSwitch); }, 5000));
   for (const char* name : kSetupControls) EXPECT_TRUE(driver::IsEnabledControl(main_, name)) << name;
@@ -397,9 +398,9 @@ TEST_F(ScriptPage, AnEmptyStartLineRefusesToArm) {
 
 TEST_F(ScriptPage, UncheckingDisarms) {
   GameWindow game;
-  Arm("按键(a)");
+  Arm("按键(a)"_gbk);
   Press(kSwitch);
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabledControl(main_, "按钮EX8"); }, 5000));
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
   for (const char* name : kSetupControls) EXPECT_TRUE(driver::IsEnabledControl(main_, name)) << name;
   EXPECT_FALSE(driver::IsChecked(main_, kSwitch));
   PressStartKey(game, VK_SPACE);
@@ -413,9 +414,9 @@ TEST_F(ScriptPage, UncheckingDisarms) {
 // script of calls that are all passed over.
 TEST_F(ScriptPage, APressInsideTheArmingWaitRunsNothing) {
   GameWindow game;
-  Type(kEditor, "按键(a)");
-  Press("按钮EX8");
-  ExpectText(kStartLine, "启动热键(空格键)");
+  Type(kEditor, "按键(a)"_gbk);
+  Press("按钮EX8"_gbk);
+  ExpectText(kStartLine, "启动热键(空格键)"_gbk);
   ASSERT_TRUE(game.TakeFocus());
   game.Clear();
   PostMessageW(driver::FindControl(main_, kSwitch), BM_CLICK, 0, 0);
@@ -438,12 +439,12 @@ TEST_F(ScriptPage, DelayArguments) {
     const char* argument;
     double waitMs;  // the wait between A's release and B's press
   } cases[] = {
-      {"1.9", 51}, {"-5", 50}, {"abc", 50}, {"100ms", 150}, {"１００", 150},
+      {"1.9", 51}, {"-5", 50}, {"abc", 50}, {"100ms", 150}, {"１００"_gbk, 150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     // The editor is read afresh at every press.
-    Type(kEditor, std::string("按键(a)\r\n延时(") + c.argument + ")\r\n按键(b)");
+    Type(kEditor, std::string("按键(a)\r\n延时("_gbk) + c.argument + ")\r\n按键(b)"_gbk);
     PressStartKey(game, VK_SPACE);
     ASSERT_TRUE(driver::WaitUntil([&] { return KeysOf(game, 'B').size() >= 1; }, 5000));
     const auto a = KeysOf(game, 'A');
@@ -473,14 +474,14 @@ TEST_F(ScriptPage, AStartKeySharedWithACheckedComboTakesItOver) {
   if (KeysOf(game, firstKey).empty()) {
     GTEST_SKIP() << "the combo options are not bound in this build (the hero page)";
   }
-  PressKeyIn("编辑框EX2", combo.hotkey);
-  Arm("按键(z)");
+  PressKeyIn("编辑框EX2"_gbk, combo.hotkey);
+  Arm("按键(z)"_gbk);
   PressStartKey(game, combo.hotkey);
   ASSERT_TRUE(driver::WaitUntil([&] { return KeysOf(game, 'Z').size() >= 2; }, 5000));
   game.WaitForQuiet(600);
   EXPECT_TRUE(KeysOf(game, firstKey).empty()) << "the combo still ran";
   Press(kSwitch);
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabledControl(main_, "按钮EX8"); }, 5000));
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
   PressStartKey(game, combo.hotkey);
   game.WaitForQuiet(600);
   EXPECT_TRUE(KeysOf(game, 'Z').empty());
@@ -493,34 +494,34 @@ TEST_F(ScriptPage, AStartKeySharedWithACheckedComboTakesItOver) {
 TEST_F(ScriptPage, HugeAndHostileScripts) {
   GameWindow game;
   std::string lines;
-  for (int i = 0; i < 99'999; ++i) lines += i % 2 ? "延时(0)\r\n" : "说明(第" + std::to_string(i) + "行)\r\n";
+  for (int i = 0; i < 99'999; ++i) lines += i % 2 ? "延时(0)\r\n"_gbk : "说明(第"_gbk + std::to_string(i) + "行)\r\n"_gbk;
   const std::string hostile = std::string(1 << 20, 'x') + "\r\n" +              // a 1 MB line without "("
-                              std::string(100'000, '(') + "按键(c)\r\n" +       // brackets never closed
-                              "按键((" + std::string(1 << 20, ')') + "\r\n" +   // a 1 MB line of ")"
+                              std::string(100'000, '(') + "按键(c)\r\n"_gbk +       // brackets never closed
+                              "按键(("_gbk + std::string(1 << 20, ')') + "\r\n" +   // a 1 MB line of ")"
                               "\x81\xFF\x80\xFE(\xA1)\x81\r\n" +                // not GBK
-                              "按键(（)" + "\r\n";                              // a full-width bracket
+                              "按键(（)"_gbk + "\r\n";                              // a full-width bracket
   struct Case {
     const char* name;
     std::string script;
     int lastKey;  // the key the script's last call presses
   } cases[] = {
-      {"100,000 lines", lines + "按键(b)", 'B'},
-      {"hostile text", hostile + "按键(d)", 'D'},
+      {"100,000 lines", lines + "按键(b)"_gbk, 'B'},
+      {"hostile text", hostile + "按键(d)"_gbk, 'D'},
   };
-  PressKeyIn("编辑框EX2", VK_F8);
+  PressKeyIn("编辑框EX2"_gbk, VK_F8);
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Loaded from a file, so that its bytes reach the editor as they are.
     const std::wstring file = folder_.Path() + L"\\big" + std::to_wstring(++n) + L".lua";
-    WriteBytes(file, "启动热键(F8)\r\n" + c.script);
-    RunDialog("按钮EX13", kOpenTitle, file);
+    WriteBytes(file, "启动热键(F8)\r\n"_gbk + c.script);
+    RunDialog("按钮EX13"_gbk, kOpenTitle, file);
     // The page answers again soon after the load: laying out a long line
     // must not hold the UI thread (30 s: only a hang fails).
     EXPECT_TRUE(SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, nullptr)) << "the window hangs";
     if (n == 1) {
       Press(kSwitch);
-      ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsEnabledControl(main_, "按钮EX8"); }, 5000));
+      ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
       Sleep(400);
     }
     PressStartKey(game, VK_F8);

@@ -15,6 +15,7 @@
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
 #include "shell/main_window_layout.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class ScriptSwitch : public ::testing::Test {
   }
 
   void Check(bool on) {
-    auto& box = window_->Get<kit::Choicebox>("是否开启");
+    auto& box = window_->Get<kit::Choicebox>("是否开启"_gbk);
     box.SetChecked(on);
     OnScriptSwitchClick(*window_);  // what the click runs, the state already changed
   }
@@ -49,7 +50,7 @@ class ScriptSwitch : public ::testing::Test {
 // Every start appends the three commands again; the first start's rows are
 // the ones found, so runs behave alike however often the script was armed.
 TEST_F(ScriptSwitch, EveryStartAppendsTheThreeCommands) {
-  window_->Get<kit::Editbox>("按键").SetText("启动热键(空格键)");
+  window_->Get<kit::Editbox>("按键"_gbk).SetText("启动热键(空格键)"_gbk);
   for (int start = 1; start <= 3; ++start) {
     Check(true);
     Check(false);
@@ -57,10 +58,10 @@ TEST_F(ScriptSwitch, EveryStartAppendsTheThreeCommands) {
   auto interpreter = ScriptInterpreter();
   ASSERT_NE(interpreter, nullptr);
   EXPECT_EQ(interpreter->CommandCount(), 9);
-  EXPECT_EQ(interpreter->FindCommand("延时"), 1);
-  EXPECT_EQ(interpreter->FindCommand("鼠标"), 2);
-  EXPECT_EQ(interpreter->FindCommand("按键"), 3);
-  EXPECT_EQ(interpreter->FindCommand("说明"), 10);
+  EXPECT_EQ(interpreter->FindCommand("延时"_gbk), 1);
+  EXPECT_EQ(interpreter->FindCommand("鼠标"_gbk), 2);
+  EXPECT_EQ(interpreter->FindCommand("按键"_gbk), 3);
+  EXPECT_EQ(interpreter->FindCommand("说明"_gbk), 10);
   // Re-arming on the same key reuses its hotkey record.
   EXPECT_EQ(ProgramHotkeyTable()->Size(), 1u);
   EXPECT_EQ(ScriptStartKey(), VK_SPACE);
@@ -69,12 +70,12 @@ TEST_F(ScriptSwitch, EveryStartAppendsTheThreeCommands) {
 // A start-key name that names no key registers nothing and shows nothing;
 // the switch stays checked and the controls disabled until it is unchecked.
 TEST_F(ScriptSwitch, AStartKeyWithoutANameArmsNothing) {
-  window_->Get<kit::Editbox>("编辑框EX2").SetText("");
-  window_->Get<kit::Editbox>("按键").SetText("启动热键()");
+  window_->Get<kit::Editbox>("编辑框EX2"_gbk).SetText("");
+  window_->Get<kit::Editbox>("按键"_gbk).SetText("启动热键()"_gbk);
   Check(true);
   EXPECT_EQ(ScriptStartKey(), 0);
-  EXPECT_TRUE(window_->Get<kit::Choicebox>("是否开启").Checked());
-  EXPECT_TRUE(window_->Get<kit::Editbox>("编辑框EX2").Disabled());
+  EXPECT_TRUE(window_->Get<kit::Choicebox>("是否开启"_gbk).Checked());
+  EXPECT_TRUE(window_->Get<kit::Editbox>("编辑框EX2"_gbk).Disabled());
   EXPECT_EQ(ProgramHotkeyTable()->Size(), 0u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <numeric>
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(NthLine, Cases) {
       {"a\r\nb", -1, ""},
       {"a\r\nb", 2, "b"},
       {"a\r\nb", 3, ""},
-      {"启动热键(Q)\r\n按键(Q)", 1, "启动热键(Q)"},
+      {"启动热键(Q)\r\n按键(Q)"_gbk, 1, "启动热键(Q)"_gbk},
       {"a\nb\r\nc", 1, "a\nb"},  // a lone LF is no line end
   };
   for (const auto& c : cases) EXPECT_EQ(NthLine(c.text, c.n), c.expected) << c.text << " n=" << c.n;
@@ -42,7 +43,7 @@ TEST(SplitText, Cases) {
       {"a,b,c", ",", 5, {"a", "b", "c"}},
       {",", ",", 0, {"", ""}},
       {"abc", "", 0, {"abc"}},  // an empty delimiter is never found
-      {"按键(A)\r\n\r\n延时(1)", kCrLf, 0, {"按键(A)", "", "延时(1)"}},
+      {"按键(A)\r\n\r\n延时(1)"_gbk, kCrLf, 0, {"按键(A)"_gbk, "", "延时(1)"_gbk}},
       // B4 BC is the second byte of 按 and the first of 键: never a cut.
       {"\xB0\xB4\xBC\xFC", "\xB4\xBC", 0, {"\xB0\xB4\xBC\xFC"}},
   };
@@ -195,8 +196,8 @@ TEST(ReplaceMany, Cases) {
 // What the script page's load does with a file: the start line removed
 // wherever it stands, ASCII letters in any case.
 TEST(ReplaceMany, StartLineRemovedEverywhere) {
-  const std::string file = "按键(Q)\r\n按键(q)\r\n延时(50)\r\n";
-  EXPECT_EQ(ReplaceMany(file, {{NthLine(file, 1), ""}}), "\r\n\r\n延时(50)\r\n");
+  const std::string file = "按键(Q)\r\n按键(q)\r\n延时(50)\r\n"_gbk;
+  EXPECT_EQ(ReplaceMany(file, {{NthLine(file, 1), ""}}), "\r\n\r\n延时(50)\r\n"_gbk);
 }
 
 TEST(RemoveBlankLines, Cases) {
@@ -211,11 +212,11 @@ TEST(RemoveBlankLines, Cases) {
       {"\r\n", "", ""},
       {"a\r\n\r\nb", "a\r\n\r\nb", "a\r\nb"},
       {"a\r\n\t \x0B\x0C\r\nb", "a\r\n\t \x0B\x0C\r\nb", "a\r\nb"},  // every ASCII blank
-      {"a\r\n　\r\nb", "a\r\n　\r\nb", "a\r\n　\r\nb"},  // the full-width blank is text
+      {"a\r\n　\r\nb"_gbk, "a\r\n　\r\nb"_gbk, "a\r\n　\r\nb"_gbk},  // the full-width blank is text
       {" a \r\n b ", " a \r\n b ", " a \r\n b "},    // blanks around text stay
       {"a\n\r\nb", "a\n\r\nb", "a\nb"},  // LF, then nothing, then the CR
-      {"启动\r\n\r\n\r\n按键(Q)\r\n \r\n延时(50)", "启动\r\n\r\n\r\n按键(Q)\r\n \r\n延时(50)",
-       "启动\r\n按键(Q)\r\n延时(50)"},
+      {"启动\r\n\r\n\r\n按键(Q)\r\n \r\n延时(50)"_gbk, "启动\r\n\r\n\r\n按键(Q)\r\n \r\n延时(50)"_gbk,
+       "启动\r\n按键(Q)\r\n延时(50)"_gbk},
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -229,7 +230,7 @@ TEST(RemoveBlankLines, Cases) {
 // The load of a saved script: start line S, then K, a line of two blanks,
 // an empty line and D.
 TEST(RemoveBlankLines, ScriptLoad) {
-  const std::string s = "启动热键(Q)", k = "按键(Q)", d = "延时(50)";
+  const std::string s = "启动热键(Q)"_gbk, k = "按键(Q)"_gbk, d = "延时(50)"_gbk;
   const std::string file = s + kCrLf + k + kCrLf + "  " + kCrLf + kCrLf + d + kCrLf;
   std::string rest = ReplaceMany(file, {{NthLine(file, 1), ""}});
   EXPECT_EQ(RemoveBlankLines(rest), k + kCrLf + d);

@@ -15,6 +15,7 @@
 #include "input/regex_object.h"
 #include "platform/com_apartment.h"
 #include "platform/gbk.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -240,19 +241,19 @@ class VbscriptDifferential : public ::testing::Test {
 TEST_F(VbscriptDifferential, TableOfScriptTexts) {
   const std::string table[] = {
       "",
-      "按键(Q)",
-      "按键(A)延时(100)",                         // several calls on a line
-      "按键(A)x延时(100)鼠标(左键)",
-      "按键(A\r\n延时(1)",                        // missing ")"
-      "按键((A))",                                // "((A))"
+      "按键(Q)"_gbk,
+      "按键(A)延时(100)"_gbk,                         // several calls on a line
+      "按键(A)x延时(100)鼠标(左键)"_gbk,
+      "按键(A\r\n延时(1)"_gbk,                        // missing ")"
+      "按键((A))"_gbk,                                // "((A))"
       "((A))",
-      "按键(A,B)\r\n按键(,A)\r\n按键()",
-      "按 键 (A)\r\n  按键(A)\r\n\t按键(A)",
-      "启动热键(空格键)\r\n按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n",  // CR LF line ends
-      "按键(Q)\n延时(100)\n",                     // LF line ends
-      "按键（A）延时（1）",                       // full-width parentheses
-      "　按键　(Ｑ)\r\n延时(１００)",             // full-width blank and digits
-      "技能(Ｅ)\r\n鼠标(右键)\r\n\r\n  \r\n\t\r\n延时(5)",
+      "按键(A,B)\r\n按键(,A)\r\n按键()"_gbk,
+      "按 键 (A)\r\n  按键(A)\r\n\t按键(A)"_gbk,
+      "启动热键(空格键)\r\n按键(Q)\r\n鼠标(左键)\r\n延时(100)\r\n"_gbk,  // CR LF line ends
+      "按键(Q)\n延时(100)\n"_gbk,                     // LF line ends
+      "按键（A）延时（1）"_gbk,                       // full-width parentheses
+      "　按键　(Ｑ)\r\n延时(１００)"_gbk,             // full-width blank and digits
+      "技能(Ｅ)\r\n鼠标(右键)\r\n\r\n  \r\n\t\r\n延时(5)"_gbk,
       "\r\n\r\na\r\n \r\n\r\nb\r\n",
       "a\n\n\r\n\x0B\x0C \r\nb",
       ")(\r\n)()(\r\n(((\r\n)))",
@@ -272,7 +273,7 @@ TEST_F(VbscriptDifferential, OtherConstructs) {
       "a(?!b)", "[]", "\\(", "\\(.\\)", "\\t|\\v|\\f", "(((a)))", "\\101",
   };
   const std::string texts[] = {
-      "Q1 按键(A)\r\nab12 c\r\nxx qq", "aab abb\tAAA\x0B\x0C", "按按键键 aa\nbb\n\n(cc)", "",
+      "Q1 按键(A)\r\nab12 c\r\nxx qq"_gbk, "aab abb\tAAA\x0B\x0C", "按按键键 aa\nbb\n\n(cc)"_gbk, "",
   };
   for (const auto& pattern : patterns) {
     for (const auto& text : texts) Compare(pattern, text, "[$&$1]");
@@ -290,10 +291,10 @@ TEST_F(VbscriptDifferential, DocumentedWhereWineDeparts) {
     std::string pattern, text, replacement;
     Outcome documented;
   } cases[] = {
-      {kCallPattern, "按键(A\rB)\r\n鼠标\r(左键)", "<$1|$2>",  // CR inside a line
-       {{{"按键(A\rB)", "按键", "A\rB"}, {"鼠标\r(左键)", "鼠标\r", "左键"}}, "<按键|A\rB>\r\n<鼠标\r|左键>"}},
-      {kBlankLinePattern, "a\r\n　\r\nb", "",  // a line of one full-width blank is not blank
-       {{}, "a\r\n　\r\nb"}},
+      {kCallPattern, "按键(A\rB)\r\n鼠标\r(左键)"_gbk, "<$1|$2>",  // CR inside a line
+       {{{"按键(A\rB)"_gbk, "按键"_gbk, "A\rB"}, {"鼠标\r(左键)"_gbk, "鼠标\r"_gbk, "左键"_gbk}}, "<按键|A\rB>\r\n<鼠标\r|左键>"_gbk}},
+      {kBlankLinePattern, "a\r\n　\r\nb"_gbk, "",  // a line of one full-width blank is not blank
+       {{}, "a\r\n　\r\nb"_gbk}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OurOutcome(c.pattern, c.text, c.replacement), c.documented) << c.text;
@@ -308,8 +309,8 @@ TEST_F(VbscriptDifferential, GeneratedTexts) {
   // full-width blank, the blank-line pattern's texts a lone CR; each pattern
   // is spared the class on which Wine departs (see above).
   const std::string common[] = {
-      "按键", "延时", "鼠标", "左键", "启动热键", "空格键", "技能", "A", "q", "100", "Q",
-      "(", ")", "((", "))", ",", " ", "\t", "\r\n", "\n", "\r\n\r\n", " \r\n", "（", "）",
+      "按键"_gbk, "延时"_gbk, "鼠标"_gbk, "左键"_gbk, "启动热键"_gbk, "空格键"_gbk, "技能"_gbk, "A", "q", "100", "Q",
+      "(", ")", "((", "))", ",", " ", "\t", "\r\n", "\n", "\r\n\r\n", " \r\n", "（"_gbk, "）"_gbk,
       "\x0B", "\x0C", "x",
   };
   constexpr std::size_t kExtra = std::size(common);  // the one fragment of each pattern's own
@@ -320,7 +321,7 @@ TEST_F(VbscriptDifferential, GeneratedTexts) {
     std::string callText, blankText;
     for (int k = length(random); k > 0; --k) {
       const std::size_t f = pick(random);
-      callText += f == kExtra ? "　" : common[f];
+      callText += f == kExtra ? "　"_gbk : common[f];
       blankText += f == kExtra ? "\r" : common[f];
     }
     Compare(callText, true, false);

@@ -16,6 +16,7 @@
 #include "shell/tray_icon.h"
 #include "skins/download_records.h"
 #include "skins/map_downloads.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ void BlockingCommand(const char*) {
 
 TEST_F(GlobalsTest, ARunThatOutlivesTheTearDownFinishesSafely) {
   ConstructGlobals();
-  ScriptInterpreter()->AddCommand("等", BlockingCommand, 1);
-  std::thread run([interpreter = ScriptInterpreter()] { interpreter->RunScriptText("等(1)\r\n等(2)\r\n"); });
+  ScriptInterpreter()->AddCommand("等"_gbk, BlockingCommand, 1);
+  std::thread run([interpreter = ScriptInterpreter()] { interpreter->RunScriptText("等(1)\r\n等(2)\r\n"_gbk); });
   for (int i = 0; i < 6000 && commandCalls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (commandCalls == 0) {
     releaseRun = true;

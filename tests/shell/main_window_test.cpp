@@ -20,6 +20,7 @@
 #include "skins/game_folder.h"
 #include "tests/kit/kit_test_support.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -60,14 +61,14 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, StartUpLeavesTheIconWithTheSecondBalloonAndStartsBothTimers) {
-  const std::string folder = "D:\\游戏\\英雄联盟\\";  // a trailing backslash stays
+  const std::string folder = "D:\\游戏\\英雄联盟\\"_gbk;  // a trailing backslash stays
   ASSERT_TRUE(driver::SetInstallPath(folder));
   Load();
   // Read before any message is handled: what the start-up itself did.
-  EXPECT_EQ(Get<kit::Timer>("时钟1").Period(), 1);
-  EXPECT_EQ(Get<kit::Timer>("时钟2").Period(), 10);
+  EXPECT_EQ(Get<kit::Timer>("时钟1"_gbk).Period(), 1);
+  EXPECT_EQ(Get<kit::Timer>("时钟2"_gbk).Period(), 10);
   EXPECT_EQ(GameFolderPath(), folder);
-  EXPECT_EQ(Get<kit::Editbox>("编辑框EX1").Text(), folder);
+  EXPECT_EQ(Get<kit::Editbox>("编辑框EX1"_gbk).Text(), folder);
 
   const TrayIconRecord& r = *TrayRecord();
   EXPECT_EQ(r.cbSize, sizeof(void*) == 8 ? 504u : 488u);
@@ -77,8 +78,8 @@ TEST_F(MainWindowTest, StartUpLeavesTheIconWithTheSecondBalloonAndStartsBothTime
   EXPECT_EQ(r.uCallbackMessage, 123456u);
   EXPECT_EQ(r.hIcon, reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0)));
   EXPECT_STREQ(r.szTip, "Keldra");
-  EXPECT_STREQ(r.szInfoTitle, "提示信息：");
-  EXPECT_STREQ(r.szInfo, "Keldra1.8版本功能加载完成！");
+  EXPECT_STREQ(r.szInfoTitle, "提示信息："_gbk);
+  EXPECT_STREQ(r.szInfo, "Keldra1.8版本功能加载完成！"_gbk);
   EXPECT_EQ(r.dwInfoFlags, 1u);
   EXPECT_TRUE(ShellHasTrayIcon(hwnd_));
   EXPECT_EQ(TrayPreviousWindowProc(), kitProc_);
@@ -91,13 +92,13 @@ TEST_F(MainWindowTest, StartUpLeavesTheIconWithTheSecondBalloonAndStartsBothTime
   // The first picture tick comes at once; this pump returns only when its
   // 2.5 s wait is over, with HomePicture2 shown and the next tick 2.5 s away.
   const ULONGLONG before = GetTickCount64();
-  ASSERT_TRUE(kittest::PumpUntil([&] { return Get<kit::Timer>("时钟1").Period() != 1; }, 8000));
+  ASSERT_TRUE(kittest::PumpUntil([&] { return Get<kit::Timer>("时钟1"_gbk).Period() != 1; }, 8000));
   EXPECT_GE(GetTickCount64() - before, 2500u - 20u);  // the tick counter's own grain
-  EXPECT_EQ(Get<kit::Timer>("时钟1").Period(), 2500);
+  EXPECT_EQ(Get<kit::Timer>("时钟1"_gbk).Period(), 2500);
   EXPECT_EQ(Get<kit::Picture>("zuo1").FrameCount(), 119);  // HomePicture2
 
   // The player's edits of the folder box are the box's alone.
-  Get<kit::Editbox>("编辑框EX1").SetText("C:\\别处");
+  Get<kit::Editbox>("编辑框EX1"_gbk).SetText("C:\\别处"_gbk);
   EXPECT_EQ(GameFolderPath(), folder);
 
   // Going, the window takes its icon along and gets its own procedure back.
@@ -113,10 +114,10 @@ TEST_F(MainWindowTest, WithoutTheRegistryValueTheFolderIsEmptyAndTheRestStartsAl
   ASSERT_TRUE(driver::SetInstallPath(std::nullopt));
   Load();
   EXPECT_EQ(GameFolderPath(), "");
-  EXPECT_EQ(Get<kit::Editbox>("编辑框EX1").Text(), "");
-  EXPECT_STREQ(TrayRecord()->szInfoTitle, "提示信息：");
+  EXPECT_EQ(Get<kit::Editbox>("编辑框EX1"_gbk).Text(), "");
+  EXPECT_STREQ(TrayRecord()->szInfoTitle, "提示信息："_gbk);
   EXPECT_TRUE(ShellHasTrayIcon(hwnd_));
-  EXPECT_EQ(Get<kit::Timer>("时钟2").Period(), 10);
+  EXPECT_EQ(Get<kit::Timer>("时钟2"_gbk).Period(), 10);
 }
 
 // Counted on the real label: 1295 ticks from its layout place to -765, where
@@ -124,10 +125,10 @@ TEST_F(MainWindowTest, WithoutTheRegistryValueTheFolderIsEmptyAndTheRestStartsAl
 TEST_F(MainWindowTest, TheLineLeavesTheFrameAfter1295TicksThen1065APass) {
   ASSERT_TRUE(driver::SetInstallPath(std::nullopt));
   Load();
-  auto& line = Get<kit::Label>("标签EX5");
+  auto& line = Get<kit::Label>("标签EX5"_gbk);
   // The timer's own ticks are not handled while this runs: no message is.
   ASSERT_EQ(line.Left(), 530);
-  HWND frame = driver::FindControl(hwnd_, "外形框_首页");
+  HWND frame = driver::FindControl(hwnd_, "外形框_首页"_gbk);
   auto shownLeft = [&] {
     RECT r{};
     GetWindowRect(line.Handle(), &r);

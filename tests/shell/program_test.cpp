@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(Program, TheExitButtonEndsAtOnceAfterOneTearDown) {
   ASSERT_TRUE(keldra.Started());
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  driver::ClickAt(CentreOf(main, "退出辅助"));
+  driver::ClickAt(CentreOf(main, "退出辅助"_gbk));
   EXPECT_EQ(keldra.WaitForExit(), 0);
   // EndProgram ends the process from the click: the message loop never
   // returns, and the tear-down runs once.

@@ -16,6 +16,7 @@
 #include "shell/page_sets.h"
 #include "shell/web_pages.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -65,12 +66,12 @@ void Close(KeldraProcess& keldra, HWND main) {
 
 // The folder exactly as stored: a trailing backslash stays, nothing is trimmed.
 TEST(Startup, TheFolderBoxHoldsTheRegistryValueExactlyAndOnlyTheHomePageShows) {
-  const std::string folder = "D:\\游戏\\英雄联盟 \\";
+  const std::string folder = "D:\\游戏\\英雄联盟 \\"_gbk;
   ASSERT_TRUE(driver::SetInstallPath(folder));
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"), folder);
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), folder);
   EXPECT_FALSE(AnyBoxWithin(keldra.Pid(), 2000));
   ExpectHomePageOnly(main);
   EXPECT_TRUE(ShellHasTrayIcon(main));
@@ -82,7 +83,7 @@ TEST(Startup, WithoutTheRegistryValueItStartsTheSameWithAnEmptyFolderBox) {
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"), "");
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), "");
   EXPECT_FALSE(AnyBoxWithin(keldra.Pid(), 2000));
   ExpectHomePageOnly(main);
   EXPECT_TRUE(ShellHasTrayIcon(main));
@@ -96,9 +97,9 @@ TEST(Startup, TheThreeListsAreFilled) {
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(driver::ListCount(main, "列表框EX2"), 25);  // the champions
-  EXPECT_EQ(driver::ListCount(main, "列表框EX1"), 9);   // the HUD skins
-  EXPECT_EQ(driver::ListCount(main, "列表框EX3"), 5);   // the maps
+  EXPECT_EQ(driver::ListCount(main, "列表框EX2"_gbk), 25);  // the champions
+  EXPECT_EQ(driver::ListCount(main, "列表框EX1"_gbk), 9);   // the HUD skins
+  EXPECT_EQ(driver::ListCount(main, "列表框EX3"_gbk), 5);   // the maps
   Close(keldra, main);
 }
 
@@ -135,8 +136,8 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   const int64_t shown = rt::CounterNow();
-  HWND frame = driver::FindControl(main, "外形框_首页");
-  HWND line = driver::FindControl(main, "标签EX5");
+  HWND frame = driver::FindControl(main, "外形框_首页"_gbk);
+  HWND line = driver::FindControl(main, "标签EX5"_gbk);
   auto lineLeft = [&] {
     RECT r{};
     GetWindowRect(line, &r);
@@ -232,8 +233,8 @@ TEST(Startup, TheIconShowsInTheTaskbarWithABalloonAndComesBackOnANewTaskbar) {
       [&] {
         balloons = driver::ShownBalloonTexts();
         return std::any_of(balloons.begin(), balloons.end(), [](const std::string& t) {
-          return t.find("Keldra1.8版本功能加载完成！") != std::string::npos ||
-                 t.find("请大家赞助一下作者,谢谢各位,感谢！") != std::string::npos;
+          return t.find("Keldra1.8版本功能加载完成！"_gbk) != std::string::npos ||
+                 t.find("请大家赞助一下作者,谢谢各位,感谢！"_gbk) != std::string::npos;
         });
       },
       5000));
@@ -269,7 +270,7 @@ TEST(Startup, TheExitButtonDuringAPictureWaitEndsAtOnceWithOneTearDown) {
   // HomePicture1 appears when a tick begins its wait.
   ASSERT_TRUE(driver::WaitUntil([&] { return driver::PictureFrameCount(main, "zuo1") == 26; }, 5000, 5));
   const int64_t waitBegan = rt::CounterNow();
-  driver::ClickControl(main, "退出辅助");
+  driver::ClickControl(main, "退出辅助"_gbk);
   EXPECT_EQ(keldra.WaitForExit(), 0);
   // Ended before the wait would have: the click was handled inside it.
   EXPECT_LT(rt::CounterMs(rt::CounterNow() - waitBegan), 2500);

@@ -16,6 +16,7 @@
 #include "tests/kit/kit_test_support.h"
 #include "tests/shell/ico_maker.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class TrayIconTest : public ::testing::Test {
   void SetUp() override {
     if (TaskbarCreatedMessage() == 0) InitTrayModule();
     ConstructTrayRecord();
-    window_ = kittest::ShowWindowFromSpec(kittest::MakeSpec({}, "托盘测试"));
+    window_ = kittest::ShowWindowFromSpec(kittest::MakeSpec({}, "托盘测试"_gbk));
     ASSERT_NE(window_, nullptr);
     hwnd_ = window_->Handle();
   }
@@ -100,12 +101,12 @@ TEST_F(TrayIconTest, AddsOneIconWithTheWindowsSmallIconAndItsTip) {
 
   // Added again while installed: no second subclassing, only the tip changes
   // (and nothing without a tip).
-  AddTrayIcon(hwnd_, {}, "新的提示");
+  AddTrayIcon(hwnd_, {}, "新的提示"_gbk);
   EXPECT_EQ(TrayPreviousWindowProc(), own);
   EXPECT_EQ(Proc(), &TrayWindowProcEntry);
-  EXPECT_STREQ(R().szTip, "新的提示");
+  EXPECT_STREQ(R().szTip, "新的提示"_gbk);
   AddTrayIcon(hwnd_);
-  EXPECT_STREQ(R().szTip, "新的提示");
+  EXPECT_STREQ(R().szTip, "新的提示"_gbk);
   EXPECT_TRUE(ShellHasTrayIcon(hwnd_));
 }
 
@@ -116,11 +117,11 @@ TEST_F(TrayIconTest, TipAndBalloonsAreCutToTheirWidthsAndTheLastBalloonStays) {
   EXPECT_EQ(R().uFlags, 7u);
 
   std::string longChinese;
-  for (int i = 0; i < 70; ++i) longChinese += "中";  // 140 bytes
+  for (int i = 0; i < 70; ++i) longChinese += "中"_gbk;  // 140 bytes
   EXPECT_TRUE(SetTrayTip(longChinese));
   EXPECT_EQ(std::string(R().szTip), longChinese.substr(0, 126));  // not half of the 64th
 
-  EXPECT_TRUE(ShowTrayBalloon("温馨提醒：", "请大家赞助一下作者,谢谢各位,感谢！", 1));
+  EXPECT_TRUE(ShowTrayBalloon("温馨提醒："_gbk, "请大家赞助一下作者,谢谢各位,感谢！"_gbk, 1));
   EXPECT_TRUE(ShowTrayBalloon(std::string(100, 'T'), std::string(300, 'x'), 1));
   EXPECT_EQ(R().uFlags, 16u);
   EXPECT_EQ(std::string(R().szInfoTitle), std::string(63, 'T'));
@@ -132,7 +133,7 @@ TEST_F(TrayIconTest, TipAndBalloonsAreCutToTheirWidthsAndTheLastBalloonStays) {
 
 TEST_F(TrayIconTest, ANewTaskbarGetsTheIconBackWithoutABalloon) {
   AddTrayIcon(hwnd_, {}, "Keldra");
-  ShowTrayBalloon("提示信息：", "Keldra1.8版本功能加载完成！", 1);
+  ShowTrayBalloon("提示信息："_gbk, "Keldra1.8版本功能加载完成！"_gbk, 1);
   // The shell forgets the icon, as a restarted shell has ...
   TrayIconRecord gone = R();
   ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &gone));
@@ -145,7 +146,7 @@ TEST_F(TrayIconTest, ANewTaskbarGetsTheIconBackWithoutABalloon) {
   EXPECT_EQ(R().uFlags, 7u);  // icon, tip and callback; no balloon
   EXPECT_EQ(R().hIcon, reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0)));
   EXPECT_STREQ(R().szTip, "Keldra");
-  EXPECT_STREQ(R().szInfoTitle, "提示信息：");  // kept for the record, not shown
+  EXPECT_STREQ(R().szInfoTitle, "提示信息："_gbk);  // kept for the record, not shown
 }
 
 TEST_F(TrayIconTest, DestroyingTheWindowRemovesTheIconAndPutsItsProcedureBack) {
@@ -174,7 +175,7 @@ TEST_F(TrayIconTest, MouseMessagesGoToTheUserRoutineOrOnToTheWindow) {
   EXPECT_EQ(TrayUserRoutine(), nullptr);
 
   kittest::Destroy(window_);
-  window_ = kittest::ShowWindowFromSpec(kittest::MakeSpec({}, "托盘测试"));
+  window_ = kittest::ShowWindowFromSpec(kittest::MakeSpec({}, "托盘测试"_gbk));
   hwnd_ = window_->Handle();
   PutBelow();
   AddTrayIcon(hwnd_, {}, "Keldra", RecordMouse);

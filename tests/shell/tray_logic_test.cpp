@@ -14,6 +14,7 @@
 #include "shell/marquee.h"
 #include "shell/tray_text.h"
 #include "tests/shell/ico_maker.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -138,8 +139,8 @@ TEST(IcoFile, ImageHeadersThatDoNotFitTheirBytesGiveNothing) {
 std::string Field(const std::vector<char>& field) { return std::string(field.data()); }
 
 TEST(TrayText, TextsAreCutToTheirFieldLessOneByte) {
-  const std::string zhong = "中";      // D6 D0
-  const std::string cheng = "誠";      // D5 5C: its second byte is a backslash
+  const std::string zhong = "中"_gbk;      // D6 D0
+  const std::string cheng = "誠"_gbk;      // D5 5C: its second byte is a backslash
   auto repeat = [](const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -162,7 +163,7 @@ TEST(TrayText, TextsAreCutToTheirFieldLessOneByte) {
       {"no half character in the title", 64, repeat(zhong, 40), repeat(zhong, 31)},
       {"a second byte that looks like ASCII", 128, repeat(cheng, 64), repeat(cheng, 63)},
       {"mixed widths", 8, "ab" + zhong + "c" + zhong + zhong, "ab" + zhong + "c" + zhong},
-      {"a Chinese balloon", 256, "Keldra1.8版本功能加载完成！", "Keldra1.8版本功能加载完成！"},
+      {"a Chinese balloon", 256, "Keldra1.8版本功能加载完成！"_gbk, "Keldra1.8版本功能加载完成！"_gbk},
       {"the text ends at a zero byte", 128, std::string("ab\0cd", 5), "ab"},
       {"an uncut text is kept as given", 128, "ab\x81", "ab\x81"},
       {"empty", 128, "", ""},
@@ -182,8 +183,8 @@ TEST(TrayText, TextsAreCutToTheirFieldLessOneByte) {
 TEST(TrayText, ALaterShorterTextLeavesNothingOfTheEarlierOne) {
   std::vector<char> field(64);
   CopyTextCut(field, std::string(63, 'z'));
-  CopyTextCut(field, "提示信息：");
-  EXPECT_EQ(Field(field), "提示信息：");
+  CopyTextCut(field, "提示信息："_gbk);
+  EXPECT_EQ(Field(field), "提示信息："_gbk);
   EXPECT_EQ(std::string(field.begin() + 10, field.end()), std::string(54, '\0'));
 }
 

@@ -18,6 +18,7 @@
 #include "skins/hud_outcome.h"
 #include "skins/skin_tables.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ class HudPage : public ::testing::Test {
     ASSERT_NE(main_, nullptr);
     // The page as its button shows it: the map page's buttons and the home
     // page's pictures lie over this page's controls until they are hidden.
-    driver::ClickControl(main_, "界面美化");
-    if (!driver::WaitUntil([&] { return driver::IsShown(main_, "替换") && !driver::IsShown(main_, "恢复"); }, 5000)) {
+    driver::ClickControl(main_, "界面美化"_gbk);
+    if (!driver::WaitUntil([&] { return driver::IsShown(main_, "替换"_gbk) && !driver::IsShown(main_, "恢复"_gbk); }, 5000)) {
       GTEST_SKIP() << "the page buttons do not switch pages in this build";
     }
     // The box as 自动搜索 fills it (the start-up's own filling is the
@@ -108,17 +109,17 @@ class HudPage : public ::testing::Test {
   }
 
   void Install(int row) {
-    driver::ClickListItem(main_, "列表框EX1", row);
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListCurrentIndex(main_, "列表框EX1") == row; }, 5000));
-    driver::ClickControl(main_, "替换");
+    driver::ClickListItem(main_, "列表框EX1"_gbk, row);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListCurrentIndex(main_, "列表框EX1"_gbk) == row; }, 5000));
+    driver::ClickControl(main_, "替换"_gbk);
   }
 
   // The folder box refilled by 自动搜索 from a new registry value.
   void AutoSearch(const std::optional<std::wstring>& folder) {
     ASSERT_TRUE(driver::SetInstallPath(folder ? std::optional<std::string>(WideToGbk(*folder)) : std::nullopt));
-    driver::ClickControl(main_, "按钮EX1");
+    driver::ClickControl(main_, "按钮EX1"_gbk);
     const std::string expected = folder ? WideToGbk(*folder) : "";
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ControlText(main_, "编辑框EX1") == expected; }, 5000));
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::ControlText(main_, "编辑框EX1"_gbk) == expected; }, 5000));
   }
 
   // The stock folder after a skin's install: the pack file, and its textures
@@ -138,12 +139,12 @@ class HudPage : public ::testing::Test {
 };
 
 TEST_F(HudPage, PickingASkinPreviewsIt) {
-  HWND picture = driver::FindControl(main_, "图片框EX1");
+  HWND picture = driver::FindControl(main_, "图片框EX1"_gbk);
   ASSERT_NE(picture, nullptr);
   RECT r{};
   GetWindowRect(picture, &r);
   EXPECT_LT(driver::DistinctColours(r), 8);  // nothing until a skin is picked
-  driver::ClickListItem(main_, "列表框EX1", 3);
+  driver::ClickListItem(main_, "列表框EX1"_gbk, 3);
   EXPECT_TRUE(driver::WaitUntil([&] { return driver::DistinctColours(r) > 200; }, 5000));
   driver::SaveScreenshot(driver::ArtifactPath(L"hud_page_preview.png"));
   EXPECT_EQ(ReadFolder(textures_), stock_);  // a preview writes nothing
@@ -158,7 +159,7 @@ TEST_F(HudPage, Row3WritesItsPackAndReplacesExactlyItsTwoTextures) {
   Install(3);
   HWND box = driver::WaitForMessageBox(kHudMessageTitle, keldra_->Pid(), 20000);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(driver::MessageBoxText(box), "替换成功！");
+  EXPECT_EQ(driver::MessageBoxText(box), "替换成功！"_gbk);
   const Files after = ReadFolder(textures_);
   EXPECT_TRUE(driver::AnswerMessageBox(box));
   EXPECT_EQ(after, Installed(stock_, skin));
@@ -169,7 +170,7 @@ TEST_F(HudPage, Row4ExtractsItsTenTextures) {
   const HudSkinEntry& skin = *HudSkinAt(4);
   ASSERT_EQ(PackTextures(skin.pack).size(), 10u);
   Install(4);
-  EXPECT_EQ(AnswerBox(), "替换成功！");
+  EXPECT_EQ(AnswerBox(), "替换成功！"_gbk);
   EXPECT_EQ(ReadFolder(textures_), Installed(stock_, skin));
 }
 
@@ -177,12 +178,12 @@ TEST_F(HudPage, Row4ExtractsItsTenTextures) {
 TEST_F(HudPage, Row7ThenRestoreLeavesTheAddedTexturesBesideTheStockOnes) {
   const HudSkinEntry& skin = *HudSkinAt(7);
   Install(7);
-  EXPECT_EQ(AnswerBox(), "替换成功！");
+  EXPECT_EQ(AnswerBox(), "替换成功！"_gbk);
   const Files afterSkin = ReadFolder(textures_);
   ASSERT_EQ(afterSkin, Installed(stock_, skin));
 
-  driver::ClickControl(main_, "还原");
-  EXPECT_EQ(AnswerBox(), "还原成功！");
+  driver::ClickControl(main_, "还原"_gbk);
+  EXPECT_EQ(AnswerBox(), "还原成功！"_gbk);
   Files expected = afterSkin;
   const Files stockPack = PackTextures(StockHudPack.pack);
   ASSERT_EQ(stockPack.size(), 18u);
@@ -200,20 +201,20 @@ TEST_F(HudPage, ReadOnlyTextureIsReplaced) {
   const std::wstring atlas = textures_ + L"\\Clarity_HUDAtlas.dds";
   ASSERT_TRUE(SetFileAttributesW(atlas.c_str(), FILE_ATTRIBUTE_READONLY));
   Install(3);
-  EXPECT_EQ(AnswerBox(), "替换成功！");
+  EXPECT_EQ(AnswerBox(), "替换成功！"_gbk);
   EXPECT_EQ(ReadFolder(textures_), Installed(stock_, *HudSkinAt(3)));
 }
 
 // Two clicks before the first worker is done: two workers, two boxes, and
 // the folder as one install leaves it.
 TEST_F(HudPage, TwoInstallsClickedAtOnceBothComplete) {
-  driver::ClickListItem(main_, "列表框EX1", 4);
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListCurrentIndex(main_, "列表框EX1") == 4; }, 5000));
-  driver::ClickControlRapidly(main_, "替换", 2);
+  driver::ClickListItem(main_, "列表框EX1"_gbk, 4);
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::ListCurrentIndex(main_, "列表框EX1"_gbk) == 4; }, 5000));
+  driver::ClickControlRapidly(main_, "替换"_gbk, 2);
   ASSERT_TRUE(driver::WaitUntil(
       [&] { return driver::MessageBoxes(kHudMessageTitle, keldra_->Pid()).size() == 2; }, 20000));
   for (HWND box : driver::MessageBoxes(kHudMessageTitle, keldra_->Pid())) {
-    EXPECT_EQ(driver::MessageBoxText(box), "替换成功！");
+    EXPECT_EQ(driver::MessageBoxText(box), "替换成功！"_gbk);
   }
   EXPECT_EQ(ReadFolder(textures_), Installed(stock_, *HudSkinAt(4)));
   for (HWND box : driver::MessageBoxes(kHudMessageTitle, keldra_->Pid())) EXPECT_TRUE(driver::AnswerMessageBox(box));
@@ -228,7 +229,7 @@ TEST_F(HudPage, FailuresAreToldAndChangeNoTexture) {
   };
 
   // Nothing chosen in the list.
-  driver::ClickControl(main_, "替换");
+  driver::ClickControl(main_, "替换"_gbk);
   EXPECT_EQ(AnswerBox(), message(HudAction::kInstall, HudResult::kNoSkinSelected, ""));
   EXPECT_EQ(ReadFolder(textures_), stock_);
 
@@ -236,7 +237,7 @@ TEST_F(HudPage, FailuresAreToldAndChangeNoTexture) {
   AutoSearch(std::nullopt);
   Install(3);
   EXPECT_EQ(AnswerBox(), message(HudAction::kInstall, HudResult::kFolderEmpty, pirate));
-  driver::ClickControl(main_, "还原");
+  driver::ClickControl(main_, "还原"_gbk);
   EXPECT_EQ(AnswerBox(), message(HudAction::kRestore, HudResult::kFolderEmpty, std::string(StockHudPack.fileName)));
   EXPECT_EQ(ReadFolder(textures_), stock_);
 
@@ -244,7 +245,7 @@ TEST_F(HudPage, FailuresAreToldAndChangeNoTexture) {
   const std::wstring other = temp_.Path() + L"\\\u522B\u7684\u76EE\u5F55";  // 别的目录
   ASSERT_TRUE(CreateDirectoryW(other.c_str(), nullptr));
   AutoSearch(other);
-  driver::ClickControl(main_, "替换");
+  driver::ClickControl(main_, "替换"_gbk);
   EXPECT_EQ(AnswerBox(), message(HudAction::kInstall, HudResult::kNoTexturesFolder, pirate));
   EXPECT_TRUE(ReadFolder(other).empty());
   EXPECT_EQ(ReadFolder(textures_), stock_);
@@ -255,7 +256,7 @@ TEST_F(HudPage, FailuresAreToldAndChangeNoTexture) {
   HANDLE held = CreateFileW((textures_ + L"\\Clarity_MenuAtlas.dds").c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  driver::ClickControl(main_, "替换");
+  driver::ClickControl(main_, "替换"_gbk);
   const std::string text = AnswerBox();
   CloseHandle(held);
   EXPECT_EQ(text, message(HudAction::kInstall, HudResult::kExtractFailed, pirate,
@@ -281,7 +282,7 @@ TEST_F(HudPage, AutoSearchFillsTheBoxFromThe32BitViewAndEmptiesIt) {
 
   AutoSearch(temp_.Path() + L"\\\u6E38\u620F");  // 游戏: the box shows the 32-bit view's value
   AutoSearch(std::nullopt);                       // and nothing when that value is missing
-  EXPECT_EQ(driver::ControlText(main_, "编辑框EX1"), "");
+  EXPECT_EQ(driver::ControlText(main_, "编辑框EX1"_gbk), "");
 
   RegDeleteValueW(key, L"InstallPath");
   RegCloseKey(key);

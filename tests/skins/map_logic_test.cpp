@@ -10,6 +10,7 @@
 #include "skins/download_records.h"
 #include "skins/download_window_layout.h"
 #include "skins/skin_tables.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ TEST(DownloadRecords, EachDownloadWritesItsMembersAndLeavesTheOthers) {
   p.reserved14 = 14;
   const DownloadParams before = p;
   for (int round = 0; round < 2; ++round) {
-    SetMapDownload(p, "http://h/城市之风.zip", "C:\\LOL\\Game\\城市之风.zip", SomeNotifier);
+    SetMapDownload(p, "http://h/城市之风.zip"_gbk, "C:\\LOL\\Game\\城市之风.zip"_gbk, SomeNotifier);
     EXPECT_EQ(p.taskKind, 4096);
-    EXPECT_EQ(p.address, "http://h/城市之风.zip");
-    EXPECT_EQ(p.localFile, "C:\\LOL\\Game\\城市之风.zip");
+    EXPECT_EQ(p.address, "http://h/城市之风.zip"_gbk);
+    EXPECT_EQ(p.localFile, "C:\\LOL\\Game\\城市之风.zip"_gbk);
     EXPECT_EQ(p.connections, 5);
     EXPECT_EQ(p.connectTimeoutMs, 5000);
     EXPECT_EQ(p.sendTimeoutMs, 5000);
@@ -74,12 +75,12 @@ TEST(DownloadRecords, AddressesAndPathsAreBuiltFromTheServerTheFolderAndTheFile)
   EXPECT_EQ(saved.rfind("http://", 0), 0u);
   EXPECT_EQ(saved.back(), '/');
   SetMapServerAddress("  http://maps.example:81/");
-  EXPECT_EQ(MapAddress(*MapSkinAt(3)), "http://maps.example:81/冰雪时节.zip");
+  EXPECT_EQ(MapAddress(*MapSkinAt(3)), "http://maps.example:81/冰雪时节.zip"_gbk);
   SetMapServerAddress(saved);
   // The folder as the registry holds it: a trailing backslash doubles.
-  EXPECT_EQ(MapLocalFile("D:\\LOL", *MapSkinAt(1)), "D:\\LOL\\Game\\城市之风.zip");
-  EXPECT_EQ(MapLocalFile("D:\\LOL\\", *MapSkinAt(4)), "D:\\LOL\\\\Game\\沙滩地图.zip");
-  EXPECT_EQ(MapLocalFile("", *MapSkinAt(5)), "\\Game\\夜间沙滩.zip");
+  EXPECT_EQ(MapLocalFile("D:\\LOL", *MapSkinAt(1)), "D:\\LOL\\Game\\城市之风.zip"_gbk);
+  EXPECT_EQ(MapLocalFile("D:\\LOL\\", *MapSkinAt(4)), "D:\\LOL\\\\Game\\沙滩地图.zip"_gbk);
+  EXPECT_EQ(MapLocalFile("", *MapSkinAt(5)), "\\Game\\夜间沙滩.zip"_gbk);
   EXPECT_EQ(ClientZipsPath("D:\\LOL"), "D:\\LOL\\Game\\ClientZips.txt");
 }
 
@@ -92,7 +93,7 @@ TEST(DownloadDisplay, TheSpeedLineShowsTheFirstFourCharactersOfTheTicksKilobytes
       {1024, "1"}, {102400, "100"}, {10240000, "1000"}, {1024000000, "1000"}, {10240000000000000, "1e+1"}, {1, "0.00"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SpeedCaption(c.bytes), std::string("速度：") + c.number + "kb/秒") << c.bytes;
+    EXPECT_EQ(SpeedCaption(c.bytes), std::string("速度："_gbk) + c.number + "kb/秒"_gbk) << c.bytes;
   }
 }
 
@@ -138,8 +139,8 @@ TEST(DownloadDisplay, EveryFailureHasItsOwnPlainReason) {
                           kDownloadBadRange, kDownloadBadResponse, kDownloadTooManyRedirects, kDownloadFileError,
                           kDownloadBadAddress, kDownloadComplete, 404, 503}) {
     std::string text = DownloadFailureText(outcome);
-    EXPECT_EQ(text.rfind("下载失败：", 0), 0u) << outcome;
-    EXPECT_NE(text.find("没有改动"), std::string::npos) << outcome;
+    EXPECT_EQ(text.rfind("下载失败："_gbk, 0), 0u) << outcome;
+    EXPECT_NE(text.find("没有改动"_gbk), std::string::npos) << outcome;
     texts.insert(text);
   }
   EXPECT_EQ(texts.size(), 12u);
@@ -149,21 +150,21 @@ TEST(DownloadDisplay, EveryFailureHasItsOwnPlainReason) {
 TEST(DownloadWindowLayout, FiveWindowsOfOneLayoutWithTheSpeedLineMovedInRowsThreeAndFour) {
   for (int row = 1; row <= kMapSkinCount; ++row) {
     kit::WindowSpec w = DownloadWindowLayout(row);
-    EXPECT_EQ(w.title, "下载中....");
+    EXPECT_EQ(w.title, "下载中...."_gbk);
     EXPECT_EQ(w.x, 50);
     EXPECT_EQ(w.y, 50);
     EXPECT_EQ(w.w, 368);
     EXPECT_EQ(w.h, 96);
     ASSERT_EQ(w.controls.size(), 3u);
     const kit::ControlSpec& speed = w.controls[0];
-    EXPECT_EQ(speed.name, "标签EX1");
+    EXPECT_EQ(speed.name, "标签EX1"_gbk);
     EXPECT_EQ(speed.kind, kit::Kind::Label);
     EXPECT_EQ(speed.x, row == 3 ? 250 : row == 4 ? 256 : 248);
-    EXPECT_EQ(speed.text, "kb/秒");
-    EXPECT_EQ(w.controls[1].name, "进度条EX1");
+    EXPECT_EQ(speed.text, "kb/秒"_gbk);
+    EXPECT_EQ(w.controls[1].name, "进度条EX1"_gbk);
     EXPECT_EQ(w.controls[1].kind, kit::Kind::Progressbar);
     EXPECT_EQ(w.controls[1].w, 350);
-    EXPECT_EQ(w.controls[2].name, "时钟");
+    EXPECT_EQ(w.controls[2].name, "时钟"_gbk);
     EXPECT_EQ(w.controls[2].kind, kit::Kind::Timer);
     EXPECT_EQ(w.controls[2].period, 100);
   }

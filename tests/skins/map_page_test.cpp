@@ -21,6 +21,7 @@
 #include "tests/support/http_test_server.h"
 #include "tests/support/keldra_driver.h"
 #include "tests/support/map_server.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -116,11 +117,11 @@ class MapPage : public ::testing::Test {
     keldra_ = std::make_unique<KeldraProcess>(options);
     HWND main = keldra_->WaitForMainWindow();
     if (!main) return nullptr;
-    driver::ClickControl(main, "地图美化");
-    if (!driver::WaitUntil([&] { return driver::IsShown(main, "列表框EX3"); }, 1500)) {
+    driver::ClickControl(main, "地图美化"_gbk);
+    if (!driver::WaitUntil([&] { return driver::IsShown(main, "列表框EX3"_gbk); }, 1500)) {
       // A build whose page buttons do not switch pages yet: show the map
       // page's controls as its button would.
-      for (const char* name : {"列表框EX3", "图片框EX2", "修改", "恢复"}) {
+      for (const char* name : {"列表框EX3"_gbk, "图片框EX2"_gbk, "修改"_gbk, "恢复"_gbk}) {
         ShowWindow(driver::FindControl(main, name), SW_SHOWNA);
       }
     }
@@ -131,8 +132,8 @@ class MapPage : public ::testing::Test {
   void Pick(HWND main, int row) {
     bool picked = false;
     for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
-      driver::ClickListItem(main, "列表框EX3", row);
-      picked = driver::WaitUntil([&] { return driver::ListCurrentIndex(main, "列表框EX3") == row; }, 3000);
+      driver::ClickListItem(main, "列表框EX3"_gbk, row);
+      picked = driver::WaitUntil([&] { return driver::ListCurrentIndex(main, "列表框EX3"_gbk) == row; }, 3000);
     }
     EXPECT_TRUE(picked);
   }
@@ -146,16 +147,16 @@ class MapPage : public ::testing::Test {
     // (and once the window is up the main window takes no click), so try again.
     HWND window = nullptr;
     for (int attempt = 0; attempt < 3 && !window; ++attempt) {
-      driver::ClickControl(main, "修改");
+      driver::ClickControl(main, "修改"_gbk);
       window = keldra_->WaitForWindow(kDownloadTitle, 4000);
     }
     EXPECT_NE(window, nullptr);
     if (!window) {
       POINT cursor{};
       GetCursorPos(&cursor);
-      std::printf("no download window: main enabled %d, list index %d, cursor %ld,%ld, 修改 at %ld,%ld\n",
-                  IsWindowEnabled(main), driver::ListCurrentIndex(main, "列表框EX3"), cursor.x, cursor.y,
-                  driver::CentreOf(driver::FindControl(main, "修改")).x, driver::CentreOf(driver::FindControl(main, "修改")).y);
+      std::printf("no download window: main enabled %d, list index %d, cursor %ld,%ld, 修改 at %ld,%ld\n"_gbk,
+                  IsWindowEnabled(main), driver::ListCurrentIndex(main, "列表框EX3"_gbk), cursor.x, cursor.y,
+                  driver::CentreOf(driver::FindControl(main, "修改"_gbk)).x, driver::CentreOf(driver::FindControl(main, "修改"_gbk)).y);
       driver::SaveScreenshot(driver::ArtifactPath(L"map-no-download-window.png"));
     }
     if (windowSeen) *windowSeen = window;
@@ -185,7 +186,7 @@ TEST_F(MapPage, Row3FetchesTheIceMapIntoTheGameFolderAndListsIt) {
   ASSERT_NE(main, nullptr);
 
   // No map chosen: 修改 opens nothing.
-  driver::ClickControl(main, "修改");
+  driver::ClickControl(main, "修改"_gbk);
   Sleep(1000);
   EXPECT_EQ(keldra_->WaitForWindow(kDownloadTitle, 100), nullptr);
   EXPECT_TRUE(GameFiles().empty());
@@ -194,17 +195,17 @@ TEST_F(MapPage, Row3FetchesTheIceMapIntoTheGameFolderAndListsIt) {
   // maps still go to the folder the registry gave at start.
   driver::TempFolder typed(L"kgt");
   CreateDirectoryW((typed.Path() + L"\\Game").c_str(), nullptr);
-  SendMessageW(driver::FindControl(main, "编辑框EX1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.Path().c_str()));
+  SendMessageW(driver::FindControl(main, "编辑框EX1"_gbk), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.Path().c_str()));
 
   HWND window = nullptr;
-  EXPECT_EQ(Install(main, 3, &window), "修改成功！");
+  EXPECT_EQ(Install(main, 3, &window), "修改成功！"_gbk);
   EXPECT_TRUE(driver::FolderNames(typed.Path() + L"\\Game").empty());
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(driver::ReadFileBytes(GameFile("冰雪时节.zip")) == driver::ReadFileBytes(driver::TestMapServerFile(3)));
+  EXPECT_TRUE(driver::ReadFileBytes(GameFile("冰雪时节.zip"_gbk)) == driver::ReadFileBytes(driver::TestMapServerFile(3)));
   std::vector<uint8_t> list = ListFile();
   EXPECT_EQ(list.size(), 681u);
-  EXPECT_TRUE(list == ListWith("冰雪时节.zip"));
-  EXPECT_TRUE(driver::IsEnabledControl(main, "修改"));  // the main window takes input again
+  EXPECT_TRUE(list == ListWith("冰雪时节.zip"_gbk));
+  EXPECT_TRUE(driver::IsEnabledControl(main, "修改"_gbk));  // the main window takes input again
 }
 
 TEST_F(MapPage, TwoInstallsKeepBothArchivesListTheLastAndRestorePutsTheDefaultBack) {
@@ -212,27 +213,27 @@ TEST_F(MapPage, TwoInstallsKeepBothArchivesListTheLastAndRestorePutsTheDefaultBa
   ASSERT_FALSE(server.empty());
   HWND main = Start(server);
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(Install(main, 1), "修改成功！");
-  EXPECT_EQ(Install(main, 2), "修改成功！");
-  EXPECT_TRUE(driver::ReadFileBytes(GameFile("城市之风.zip")) == driver::ReadFileBytes(driver::TestMapServerFile(1)));
-  EXPECT_TRUE(driver::ReadFileBytes(GameFile("神秘峡谷.zip")) == driver::ReadFileBytes(driver::TestMapServerFile(2)));
-  EXPECT_TRUE(ListFile() == ListWith("神秘峡谷.zip"));
+  EXPECT_EQ(Install(main, 1), "修改成功！"_gbk);
+  EXPECT_EQ(Install(main, 2), "修改成功！"_gbk);
+  EXPECT_TRUE(driver::ReadFileBytes(GameFile("城市之风.zip"_gbk)) == driver::ReadFileBytes(driver::TestMapServerFile(1)));
+  EXPECT_TRUE(driver::ReadFileBytes(GameFile("神秘峡谷.zip"_gbk)) == driver::ReadFileBytes(driver::TestMapServerFile(2)));
+  EXPECT_TRUE(ListFile() == ListWith("神秘峡谷.zip"_gbk));
 
   // Installing row 1 again keeps the archive there and takes a numbered name.
-  EXPECT_EQ(Install(main, 1), "修改成功！");
-  EXPECT_TRUE(driver::FileExists(GameFile("城市之风(1).zip")));
-  EXPECT_TRUE(ListFile() == ListWith("城市之风.zip"));
+  EXPECT_EQ(Install(main, 1), "修改成功！"_gbk);
+  EXPECT_TRUE(driver::FileExists(GameFile("城市之风(1).zip"_gbk)));
+  EXPECT_TRUE(ListFile() == ListWith("城市之风.zip"_gbk));
 
-  driver::ClickControl(main, "恢复");
-  HWND box = driver::WaitForMessageBox("提醒 :", keldra_->Pid());
+  driver::ClickControl(main, "恢复"_gbk);
+  HWND box = driver::WaitForMessageBox("提醒 :"_gbk, keldra_->Pid());
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(driver::MessageBoxText(box), "还原成功！");
+  EXPECT_EQ(driver::MessageBoxText(box), "还原成功！"_gbk);
   driver::PressOk(box);
   std::vector<uint8_t> list = ListFile();
   EXPECT_EQ(list.size(), 667u);
   EXPECT_TRUE(list == DefaultList());
   for (const MapSkinEntry& map : MapSkinTable()) EXPECT_FALSE(driver::FileExists(GameFile(map.fileName)));
-  EXPECT_TRUE(driver::FileExists(GameFile("城市之风(1).zip")));
+  EXPECT_TRUE(driver::FileExists(GameFile("城市之风(1).zip"_gbk)));
 }
 
 // A server slow enough to watch the window: the whole body over about 2 s.
@@ -255,7 +256,7 @@ TEST_F(MapPage, TheWindowShowsSpeedAndProgressAndRefusesToClose) {
   HWND main = Start(slow.server.Address());
   ASSERT_NE(main, nullptr);
   Pick(main, 4);
-  driver::ClickControl(main, "修改");
+  driver::ClickControl(main, "修改"_gbk);
   HWND window = keldra_->WaitForWindow(kDownloadTitle, 10000);
   ASSERT_NE(window, nullptr);
   RECT r{};
@@ -268,34 +269,34 @@ TEST_F(MapPage, TheWindowShowsSpeedAndProgressAndRefusesToClose) {
   EXPECT_FALSE(IsWindowEnabled(main));
 
   const kit::WindowSpec layout = DownloadWindowLayout(4);
-  HWND bar = driver::FindControl(window, layout, "进度条EX1");
+  HWND bar = driver::FindControl(window, layout, "进度条EX1"_gbk);
   ASSERT_NE(bar, nullptr);
   // The speed line and the bar move while the bytes come.
   EXPECT_TRUE(driver::WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) > 0; }, 10000));
   driver::SaveScreenshot(driver::ArtifactPath(L"map-download-window.png"));  // for people to look at
   // The task's threads show while it runs (so a count after it means something).
   EXPECT_GE(ThreadCount(keldra_->Pid()), 2);
-  std::string speed = driver::WindowTextGbk(driver::FindControl(window, layout, "标签EX1"));
-  EXPECT_EQ(speed.rfind("速度：", 0), 0u) << speed;
-  EXPECT_TRUE(speed.size() > 10 && speed.substr(speed.size() - 5) == "kb/秒") << speed;
+  std::string speed = driver::WindowTextGbk(driver::FindControl(window, layout, "标签EX1"_gbk));
+  EXPECT_EQ(speed.rfind("速度："_gbk, 0), 0u) << speed;
+  EXPECT_TRUE(speed.size() > 10 && speed.substr(speed.size() - 5) == "kb/秒"_gbk) << speed;
 
   driver::ClickCloseButton(window);
-  HWND refusal = driver::WaitForMessageBox("信息：", keldra_->Pid());
+  HWND refusal = driver::WaitForMessageBox("信息："_gbk, keldra_->Pid());
   ASSERT_NE(refusal, nullptr);
-  EXPECT_EQ(driver::MessageBoxText(refusal), "正在下载不能关闭！");
+  EXPECT_EQ(driver::MessageBoxText(refusal), "正在下载不能关闭！"_gbk);
   driver::PressOk(refusal);
   Sleep(300);
   EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window));
 
   HWND box = driver::WaitForMessageBox("Orvane", keldra_->Pid(), 30000);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(driver::MessageBoxText(box), "修改成功！");
+  EXPECT_EQ(driver::MessageBoxText(box), "修改成功！"_gbk);
   // The timer still ticks under the box: the bar reaches the end.
   EXPECT_TRUE(driver::WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) == 100; }, 3000));
   driver::PressOk(box);
   EXPECT_TRUE(driver::WaitUntil([&] { return !IsWindow(window); }, 5000));
-  EXPECT_TRUE(driver::ReadFileBytes(GameFile("沙滩地图.zip")) == Bytes(slow.body));
-  EXPECT_TRUE(ListFile() == ListWith("沙滩地图.zip"));
+  EXPECT_TRUE(driver::ReadFileBytes(GameFile("沙滩地图.zip"_gbk)) == Bytes(slow.body));
+  EXPECT_TRUE(ListFile() == ListWith("沙滩地图.zip"_gbk));
 }
 
 // One program, one server whose behaviour the test switches from case to
@@ -322,7 +323,7 @@ TEST_F(MapPage, AFailedDownloadSaysWhyAndChangesNothingWhileRedirectsAndIgnoredR
          const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
          x.Send(head206(first, total - 1));
          x.Send(std::string_view(body).substr(first, first == 0 ? 1000 : std::string::npos));
-       }, false, "连接中途断开"},
+       }, false, "连接中途断开"_gbk},
       {"302 to another path", [&](const HttpRequestSeen& r, HttpExchange& x) {
          if (r.path.find("/moved/") == std::string::npos) {
            x.Send("HTTP/1.1 302 Found\r\nLocation: /moved" + r.path + "\r\nContent-Length: 0\r\n\r\n");
@@ -335,17 +336,17 @@ TEST_F(MapPage, AFailedDownloadSaysWhyAndChangesNothingWhileRedirectsAndIgnoredR
          const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
          x.Send(head206(first / 2, total - 1));
          x.Send(std::string_view(body).substr(first / 2));
-       }, false, "不是所请求的"},
+       }, false, "不是所请求的"_gbk},
       {"longer than announced", [&](const HttpRequestSeen& r, HttpExchange& x) {
          driver::AnswerWithRange(body, r, x);
          x.Send("trailing bytes");
-       }, false, "比它声明的多"},
+       }, false, "比它声明的多"_gbk},
       {"stall past the receive time-out", [&](const HttpRequestSeen& r, HttpExchange& x) {
          const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
          x.Send(head206(first, total - 1));
          x.Send(std::string_view(body).substr(first, 100));
          x.Pause(12000);  // the program waits 10 s
-       }, false, "超时"},
+       }, false, "超时"_gbk},
   };
   std::atomic<size_t> current{0};
   HttpTestServer server([&](const HttpRequestSeen& r, HttpExchange& x) { cases[current].answer(r, x); });
@@ -363,12 +364,12 @@ TEST_F(MapPage, AFailedDownloadSaysWhyAndChangesNothingWhileRedirectsAndIgnoredR
 
     std::string text = Install(main, 5);
     if (c.succeeds) {
-      EXPECT_EQ(text, "修改成功！") << c.name;
-      EXPECT_TRUE(driver::ReadFileBytes(GameFile("夜间沙滩.zip")) == Bytes(body)) << c.name;
-      EXPECT_TRUE(ListFile() == ListWith("夜间沙滩.zip")) << c.name;
-      DeleteFileW(GameFile("夜间沙滩.zip").c_str());
+      EXPECT_EQ(text, "修改成功！"_gbk) << c.name;
+      EXPECT_TRUE(driver::ReadFileBytes(GameFile("夜间沙滩.zip"_gbk)) == Bytes(body)) << c.name;
+      EXPECT_TRUE(ListFile() == ListWith("夜间沙滩.zip"_gbk)) << c.name;
+      DeleteFileW(GameFile("夜间沙滩.zip"_gbk).c_str());
     } else {
-      EXPECT_EQ(text.rfind("下载失败：", 0), 0u) << c.name << ": " << text;
+      EXPECT_EQ(text.rfind("下载失败："_gbk, 0), 0u) << c.name << ": " << text;
       EXPECT_NE(text.find(c.why), std::string::npos) << c.name << ": " << text;
       EXPECT_TRUE(ListFile() == before) << c.name;
       // Nothing but the list: no archive, no partial or temporary file.
@@ -381,7 +382,7 @@ TEST_F(MapPage, AnUnreachableServerIsAFailureToo) {
   HWND main = Start("http://127.0.0.1:" + std::to_string(driver::UnusedPort()) + "/");
   ASSERT_NE(main, nullptr);
   std::string text = Install(main, 2);
-  EXPECT_EQ(text.rfind("下载失败：连接不上", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("下载失败：连接不上"_gbk, 0), 0u) << text;
   EXPECT_TRUE(GameFiles().empty());
 }
 
@@ -394,13 +395,13 @@ TEST_F(MapPage, TwentyInstallsInARowLeaveNoWindowThreadOrHandleBehind) {
   auto handles = [&] { return HandleCount(keldra_->Process()); };
   // The first install makes what lives for the whole run (the socket layer,
   // the box's classes); count from after it.
-  ASSERT_EQ(Install(main, 3), "修改成功！");
+  ASSERT_EQ(Install(main, 3), "修改成功！"_gbk);
   Sleep(300);
   const int threads = ThreadCount(pid), windows = WindowsOf(pid), handleCount = handles();
   ASSERT_GT(threads, 0);
   std::printf("after the first install: %d threads, %d windows, %d handles\n", threads, windows, handleCount);
-  for (int i = 2; i <= 20; ++i) ASSERT_EQ(Install(main, 3), "修改成功！") << i;
-  EXPECT_TRUE(driver::FileExists(GameFile("冰雪时节(19).zip")));
+  for (int i = 2; i <= 20; ++i) ASSERT_EQ(Install(main, 3), "修改成功！"_gbk) << i;
+  EXPECT_TRUE(driver::FileExists(GameFile("冰雪时节(19).zip"_gbk)));
   // The download threads end right after their notifier.
   EXPECT_TRUE(driver::WaitUntil([&] { return ThreadCount(pid) <= threads; }, 3000))
       << ThreadCount(pid) << " threads, " << threads << " after the first install";
@@ -423,7 +424,7 @@ TEST_F(MapPage, EndingTheProgramDuringADownloadStopsItWithinTheStopWait) {
   HWND main = Start(server.Address());
   ASSERT_NE(main, nullptr);
   Pick(main, 3);
-  driver::ClickControl(main, "修改");
+  driver::ClickControl(main, "修改"_gbk);
   ASSERT_NE(keldra_->WaitForWindow(kDownloadTitle, 10000), nullptr);
   ASSERT_TRUE(driver::WaitUntil([&] { return server.Requests().size() == 5; }, 5000));
   Sleep(200);

@@ -3,6 +3,7 @@
 
 #include "skins/skin_tables.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -10,16 +11,16 @@ TEST(SkinLists, StartUpFillsBothListsInTableOrderWithNothingChosen) {
   driver::KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  ASSERT_EQ(driver::ListCount(main, "列表框EX1"), kHudSkinCount);
+  ASSERT_EQ(driver::ListCount(main, "列表框EX1"_gbk), kHudSkinCount);
   for (const HudSkinEntry& row : HudSkinTable()) {
-    EXPECT_EQ(driver::ListItemText(main, "列表框EX1", row.index), row.listText);
+    EXPECT_EQ(driver::ListItemText(main, "列表框EX1"_gbk, row.index), row.listText);
   }
-  ASSERT_EQ(driver::ListCount(main, "列表框EX3"), kMapSkinCount);
+  ASSERT_EQ(driver::ListCount(main, "列表框EX3"_gbk), kMapSkinCount);
   for (const MapSkinEntry& row : MapSkinTable()) {
-    EXPECT_EQ(driver::ListItemText(main, "列表框EX3", row.index), row.listText);
+    EXPECT_EQ(driver::ListItemText(main, "列表框EX3"_gbk, row.index), row.listText);
   }
-  EXPECT_EQ(driver::ListCurrentIndex(main, "列表框EX1"), 0);
-  EXPECT_EQ(driver::ListCurrentIndex(main, "列表框EX3"), 0);
+  EXPECT_EQ(driver::ListCurrentIndex(main, "列表框EX1"_gbk), 0);
+  EXPECT_EQ(driver::ListCurrentIndex(main, "列表框EX3"_gbk), 0);
 }
 
 }  // namespace

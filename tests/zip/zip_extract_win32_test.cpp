@@ -16,6 +16,7 @@
 #include "tests/zip/zip_builder.h"
 #include "tests/support/keldra_driver.h"
 #include "tests/zip/zip_test_folder.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -66,12 +67,12 @@ TEST(ZipExtractionWin32, ReadOnlyFileIsReplacedAndTheEntryTimeKept) {
 TEST(ZipExtractionWin32, ChineseNamesArriveAsTheSystemShowsThem) {
   TestFolder t;
   const Bytes data = TextureLikeBytes(5000, 8);
-  t.Write("a.zip", BuildZip({{.name = "原文件.dds", .data = data},
-                             {.name = "誠意.dds", .data = data},  // 誠 ends in the byte of "\"
-                             {.name = "中文目录/纹理.dds", .data = data}}));
+  t.Write("a.zip", BuildZip({{.name = "原文件.dds"_gbk, .data = data},
+                             {.name = "誠意.dds"_gbk, .data = data},  // 誠 ends in the byte of "\"
+                             {.name = "中文目录/纹理.dds"_gbk, .data = data}}));
   // Into a Chinese folder that does not exist yet, below one that does not either.
-  ASSERT_EQ(zip::ExtractFile(t.Path("a.zip"), t.Path("英雄联盟\\Game\\DATA\\Menu\\Textures")).result, 1);
-  const std::wstring folder = Wide(t, "英雄联盟\\Game\\DATA\\Menu\\Textures");
+  ASSERT_EQ(zip::ExtractFile(t.Path("a.zip"), t.Path("英雄联盟\\Game\\DATA\\Menu\\Textures"_gbk)).result, 1);
+  const std::wstring folder = Wide(t, "英雄联盟\\Game\\DATA\\Menu\\Textures"_gbk);
   EXPECT_EQ(Names(folder), (std::set<std::wstring>{L"\u539F\u6587\u4EF6.dds", L"\u8AA0\u610F.dds",
                                                    L"\u4E2D\u6587\u76EE\u5F55"}));
   EXPECT_EQ(Names(folder + L"\\\u4E2D\u6587\u76EE\u5F55"), (std::set<std::wstring>{L"\u7EB9\u7406.dds"}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/zip/zip_names.h"
+#include "platform/gbk_literal.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(ZipEntryNames, OrdinaryNamesKeepTheirParts) {
   const Case cases[] = {
       {"Clarity_HUDAtlas.dds", {"Clarity_HUDAtlas.dds"}, false},
       {"clarity_HUDAtlas.dds", {"clarity_HUDAtlas.dds"}, false},
-      {"原文件.Zip", {"原文件.Zip"}, false},
+      {"原文件.Zip"_gbk, {"原文件.Zip"_gbk}, false},
       {"sub/deep/x.dds", {"sub", "deep", "x.dds"}, false},
       {"sub\\deep\\x.dds", {"sub", "deep", "x.dds"}, false},
       {"sub/", {"sub"}, true},
@@ -74,9 +75,9 @@ TEST(ZipEntryNames, OrdinaryNamesKeepTheirParts) {
       {"com10.dds", {"com10.dds"}, false},
       {"con_1", {"con_1"}, false},
       // 誠 is D5 5C: its second byte is "\", which is no separator inside it.
-      {"誠意.dds", {"誠意.dds"}, false},
-      {"誠\\x.dds", {"誠", "x.dds"}, false},
-      {"誠..", {"誠.."}, false},
+      {"誠意.dds"_gbk, {"誠意.dds"_gbk}, false},
+      {"誠\\x.dds"_gbk, {"誠"_gbk, "x.dds"}, false},
+      {"誠.."_gbk, {"誠.."_gbk}, false},
   };
   for (const Case& c : cases) {
     std::optional<zip::EntryPath> path = zip::SafeEntryPath(c.name);
