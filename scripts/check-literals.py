@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The program's texts are GBK, written "..."_gbk in the UTF-8 sources
+r"""The program's texts are GBK, written "..."_gbk in the UTF-8 sources
 (platform/gbk_literal.h). This marks every plain narrow string literal that
 holds a character beyond ASCII with the suffix (adding the header's include),
 in the C++ files given or in the whole tree, and names the literals it cannot

@@ -467,14 +467,14 @@ TEST_F(ScriptPage, AStartKeySharedWithACheckedComboTakesItOver) {
   const ComboOption& combo = *ComboOptionRow(1);
   const int firstKey = combo.sequence.front().value;
   const std::string checkBox(combo.checkBox);
+  // The start key is named before the combo is armed: once it is, the key
+  // pressed in the box plays the combo, whose keys reach the box too.
+  PressKeyIn("编辑框EX2"_gbk, combo.hotkey);
   driver::PressControl(main_, checkBox);
   ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsChecked(main_, checkBox); }, 5000));
   PressStartKey(game, combo.hotkey);
   game.WaitForQuiet(600);
-  if (KeysOf(game, firstKey).empty()) {
-    GTEST_SKIP() << "the combo options are not bound in this build (the hero page)";
-  }
-  PressKeyIn("编辑框EX2"_gbk, combo.hotkey);
+  ASSERT_FALSE(KeysOf(game, firstKey).empty()) << "the combo did not play on its key";
   Arm("按键(z)"_gbk);
   PressStartKey(game, combo.hotkey);
   ASSERT_TRUE(driver::WaitUntil([&] { return KeysOf(game, 'Z').size() >= 2; }, 5000));
