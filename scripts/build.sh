@@ -2,16 +2,18 @@
 # Configures and builds Keldra: the 64-bit program and tests (build/x86_64),
 # the 32-bit compile check (build/i686) and, with --native, the platform-free
 # logic for the host with sanitizers (build/native).
-#   scripts/build.sh [--x64-only] [--native]
+#   scripts/build.sh [--x64-only] [--native] [--program]
+# --program builds only the 64-bit Keldra.exe (what scripts/run.sh needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-x64_only=0; native=0
+x64_only=0; native=0; program=0
 for a in "$@"; do
   case "$a" in
     --x64-only) x64_only=1;;
     --native) native=1;;
-    *) echo "usage: build.sh [--x64-only] [--native]" >&2; exit 2;;
+    --program) program=1; x64_only=1;;
+    *) echo "usage: build.sh [--x64-only] [--native] [--program]" >&2; exit 2;;
   esac
 done
 
@@ -23,7 +25,11 @@ configure() {  # dir, extra args...
 }
 
 configure build/x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/x86_64
+if [ $program -eq 1 ]; then
+  cmake --build build/x86_64 --target Keldra
+else
+  cmake --build build/x86_64
+fi
 if [ $x64_only -eq 0 ]; then
   configure build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build/i686

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh --x64-only
+bash scripts/build.sh --program
 
 run=build/run
 mkdir -p "$run"
