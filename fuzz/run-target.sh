@@ -8,10 +8,21 @@
 # -timeout, memory beyond -rss_limit_mb, or a check of the target that
 # failed. libFuzzer's closing figures (-print_final_stats) end the output.
 set -euo pipefail
-bin=$1; name=$2; seconds=$3; work=$4; shift 4
+bin=$1; name=$2; seconds=$3; work=$(mkdir -p "$4" && cd "$4" && pwd); shift 4
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$work/corpus/$name" "$work/crashes"
-args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1
+mkdir -p "$work/corpus/$name" "$work/crashes" "$work/tmp/$name"
+# Temporary files of the target (the ZIP target's folders) stay in the build
+# folder, also when a crash leaves them behind.
+export TMPDIR="$work/tmp/$name"
+# Inputs no longer than a target's input ever needs to be to reach all of
+# it: a script page's worth of text, a response head with some body, a few
+# archive entries, an icon of a few images.
+case "$name" in
+  script) max_len=4096;;
+  http_response) max_len=8192;;
+  *) max_len=16384;;
+esac
+args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1
       -artifact_prefix="$work/crashes/$name-" "$@")
 if [ -f "$here/dict/$name.dict" ]; then args+=(-dict="$here/dict/$name.dict"); fi
 exec "$bin" "${args[@]}" "$work/corpus/$name" "$here/corpus/$name"
