@@ -39,6 +39,8 @@ def scripts():
     put("script", "arguments", gbk("按键((A))\r\n按键(A,B)\r\n按键(,A)\r\n按键()\r\n按键（A）\r\n\t按键(A)\r\n按 键 (A)\r\n　按键　(B)"))
     put("script", "start-line-again", gbk("启动热键(F2)\r\n\r\n  \r\n启动热键(F2)按键(E)\r\n\r\n\t\r\n鼠标(右键)\r\n"))
     put("script", "lines-with-lead-bytes", b"\x81\r\n\xb0\r\n" + gbk("按键(Z)") + b"\r\x81\n\r\n")
+    # Lines that end in 80, the euro sign of code page 936 (one byte).
+    put("script", "euro-before-line-end", gbk("按键(A)") + b"\x80\r\n" + gbk("延时(50)") + b"\x80\r\n" + gbk("鼠标(左键)"))
 
 
 # --- zip: archives of the carried packs' shape, made entry by entry
