@@ -6,7 +6,8 @@
 # Targets: script http_response zip ico. Inputs found go to
 # build/fuzz/fuzz-work/corpus/<target> (later runs start from them too);
 # a failing input to build/fuzz/fuzz-work/crashes/, the whole output of each
-# run to build/fuzz/fuzz-work/logs/<target>.log.
+# run to build/fuzz/fuzz-work/logs/<target>.log (fuzz/run-target.sh writes
+# it; what it prints goes to <target>.out).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ work=build/fuzz/fuzz-work
 mkdir -p "$work/logs"
 
 for t in "${targets[@]}"; do
-  ( bash fuzz/run-target.sh "build/fuzz/bin/fuzz_$t" "$t" "$seconds" "$work" > "$work/logs/$t.log" 2>&1
+  ( bash fuzz/run-target.sh "build/fuzz/bin/fuzz_$t" "$t" "$seconds" "$work" > "$work/logs/$t.out" 2>&1
     echo $? > "$work/logs/$t.status" ) &
 done
 wait
@@ -35,5 +36,8 @@ for t in "${targets[@]}"; do
   crashes=0
   if [ "$(cat "$work/logs/$t.status")" != 0 ]; then crashes=1; status=1; fi
   printf '%-14s %14s %10s %9s %10s %8s\n' "$t" "${runs:-?}" "${rate:-?}" ${corpus:-? ?} "$crashes"
+done
+for t in "${targets[@]}"; do
+  if [ "$(cat "$work/logs/$t.status")" != 0 ]; then cat "$work/logs/$t.out"; fi
 done
 exit $status
