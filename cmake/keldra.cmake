@@ -25,6 +25,12 @@ option(KELDRA_SANITIZERS "Native build: AddressSanitizer and UndefinedBehaviorSa
 if(KELDRA_NATIVE AND KELDRA_SANITIZERS)
   set(KELDRA_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endif()
+# The fuzz build instruments every library for libFuzzer's coverage as well;
+# its targets link libFuzzer's driver (fuzz/CMakeLists.txt).
+if(KELDRA_FUZZ)
+  set(KELDRA_SANITIZE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+endif()
 
 function(keldra_defaults target)
   target_compile_options(${target} PRIVATE ${KELDRA_CXX_FLAGS} ${KELDRA_SANITIZE})

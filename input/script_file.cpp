@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "input/text_routines.h"
-#include "platform/runtime/text_commands.h"
 #include "platform/gbk_literal.h"
 
 namespace {
@@ -48,7 +47,15 @@ int CountLines(std::string_view text) {
 std::string RemoveLine(std::string_view text, int n) {
   std::string t(text);
   if (FindText(t, kLineEnd) == -1) t += kLineEnd;
-  std::vector<std::string> lines = rt::SplitAt(t, kLineEnd);
+  // The lines are cut where CountLines cuts them. The run time's split steps
+  // over a byte 0x80 together with the byte after it, CountLines does not
+  // (0x80 is a character of its own in code page 936): with that split a
+  // line ending in 0x80 hid its CR LF, the count ran past the lines, and the
+  // delete button removed nothing. The empty text after a final CR LF is no
+  // line, as in the run time's split.
+  std::vector<std::string> lines;
+  SplitText(lines, t, kLineEnd);
+  if (lines.back().empty()) lines.pop_back();
   if (n >= 1 && static_cast<std::size_t>(n) <= lines.size()) lines.erase(lines.begin() + (n - 1));
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -14,6 +14,7 @@ PACKAGES=(
   libz-mingw-w64-dev zlib1g-dev googletest libboost1.81-dev
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei zip unzip locales nginx-light curl
+  clang libclang-rt-14-dev
 )
 
 # minizip is compiled from Debian's own zlib source package, which needs a

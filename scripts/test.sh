@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds Keldra (64-bit, 32-bit compile check,
-# host logic with sanitizers) and runs every test: the logic natively, the
-# rest under 64-bit Wine on a virtual display.
+# host logic with sanitizers, its fuzz targets) and runs every test: the
+# logic natively, each fuzz target for a bounded time (a minute, side by
+# side), the rest under 64-bit Wine on a virtual display.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh || exit 1
-bash scripts/build.sh --native || exit 1
+bash scripts/build.sh --native --fuzz || exit 1
 
 jobs=$(nproc)
 status=0
 
 echo "== logic tests (host, sanitizers)"
 (cd build/native && ctest --output-on-failure -j "$jobs") || status=1
+
+echo "== fuzz targets (host, clang, sanitizers; each for a bounded time)"
+(cd build/fuzz && ctest --output-on-failure -j 4) || status=1
 
 echo "== tests under Wine"
 scripts/wine-env.sh start build/x86_64 || exit 1

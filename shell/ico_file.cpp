@@ -15,8 +15,10 @@ constexpr std::size_t kBitmapInfoHeaderSize = 40;
 constexpr int64_t kMaxSide = 1024;
 
 // A DIB icon image: a BITMAPINFOHEADER whose height counts the colour
-// bitmap and the mask together, a colour table for up to 8 bits per pixel,
-// the colour rows and the 1-bit mask rows, each row padded to 4 bytes.
+// bitmap and the mask together, a colour table, the colour rows and the
+// 1-bit mask rows, each row padded to 4 bytes. The table has biClrUsed
+// entries at any depth (above 8 bits it is an optional palette, but the
+// pixels still come after it), and 2^bits when that is 0 up to 8 bits.
 // The system decodes the image from these fields, so they must not ask for
 // more bytes than the image has.
 bool DibFits(std::span<const uint8_t> image) {
@@ -34,9 +36,9 @@ bool DibFits(std::span<const uint8_t> image) {
   if (planes != 1 || compression != 0) return false;  // BI_RGB only: what icon files hold
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
     return false;
-  int64_t colours = 0;
+  int64_t colours = coloursUsed;
   if (bitCount <= 8) {
-    colours = coloursUsed != 0 ? coloursUsed : (int64_t{1} << bitCount);
+    if (colours == 0) colours = int64_t{1} << bitCount;
     if (colours > (int64_t{1} << bitCount)) return false;
   }
   const int64_t height = doubledHeight / 2;

@@ -17,14 +17,21 @@ namespace {
 
 // Inflated data is written in pieces of this size, and archive files are read
 // ahead in windows of it: a few large writes and reads per texture instead of
-// the thousands of 16 KB ones minizip would make on its own.
+// the thousands of 16 KB ones minizip would make on its own. A smaller
+// archive, or one whose largest entry is smaller, gets buffers of its own
+// size (from 64 KB): a pack of small textures needs no two megabytes.
 constexpr size_t kBufferSize = 1u << 20;
+constexpr size_t kSmallestBuffer = 64u << 10;
+
+size_t BufferSizeFor(uint64_t bytes) {
+  return static_cast<size_t>(std::clamp<uint64_t>(bytes, kSmallestBuffer, kBufferSize));
+}
 
 // The archive as minizip reads it: memory, or a file read ahead in windows.
 class Source {
  public:
   explicit Source(std::span<const uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
-  explicit Source(files::Reader& file) : file_(&file), size_(file.Size()), window_(kBufferSize) {}
+  explicit Source(files::Reader& file) : file_(&file), size_(file.Size()), window_(BufferSizeFor(size_)) {}
 
   // Nothing but an end record that counts no entries (and its comment).
   bool IsEmptyArchive() {
@@ -225,7 +232,9 @@ Outcome Extract(Source& source, std::string_view folder) {
   std::vector<Planned> plan;
   if (std::optional<Outcome> refused = Plan(zip.get(), folder, plan)) return *refused;
   if (!files::MakeFolders(folder)) return Stop(Failure::kFolder);
-  std::vector<uint8_t> buffer(kBufferSize);
+  uint64_t largest = 0;
+  for (const Planned& entry : plan) largest = std::max(largest, entry.size);
+  std::vector<uint8_t> buffer(BufferSizeFor(largest));
   int written = 0;
   for (const Planned& entry : plan) {
     Failure failure = Failure::kNone;

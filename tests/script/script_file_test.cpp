@@ -65,6 +65,14 @@ TEST(ScriptFile, CountingAndRemovingLines) {
   EXPECT_EQ(steps, (std::vector<std::string>{"A\r\nB", "A", "", ""}));
   // A CR LF inside a double-byte character is no line end ("\xB0\r" is one).
   EXPECT_EQ(WithoutLastLine("X\r\n\xB0\r\nY"), "X");
+  // A line that ends in 0x80 (the euro sign of code page 936, one byte) ends
+  // at its CR LF: each click takes one line, as for any other line (the
+  // delete once left such a text as it was).
+  steps.clear();
+  editor = "A\x80\r\nB\x80\r\n";
+  for (int click = 0; click < 4; ++click) steps.push_back(editor = WithoutLastLine(editor));
+  EXPECT_EQ(steps, (std::vector<std::string>{"A\x80\r\nB\x80", "A\x80", "", ""}));
+  EXPECT_EQ(RemoveLine("\x80\r\nB\r\nC", 2), "\x80\r\nC");
 }
 
 TEST(ScriptFile, SavedBytes) {

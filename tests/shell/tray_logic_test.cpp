@@ -109,11 +109,10 @@ TEST(IcoFile, ImageHeadersThatDoNotFitTheirBytesGiveNothing) {
       {"two planes", 12, 2, true},
       {"7 bits a pixel", 14, 7, true},
       {"compressed", 16, 1},
-      {"more colours than 8 bits allow", 32, 257},
+      {"more colours than 8 bits allow, or than the bytes hold", 32, 257},
   };
   for (int bits : {8, 32}) {
     for (const Case& c : cases) {
-      if (bits == 32 && c.at == 32) continue;  // a colour count only binds up to 8 bits
       auto image = DibImage(16, bits);
       if (c.is16)
         Put16(image, c.at, c.value);
@@ -127,6 +126,19 @@ TEST(IcoFile, ImageHeadersThatDoNotFitTheirBytesGiveNothing) {
     auto image = DibImage(16, bits);
     EXPECT_TRUE(FindIcoImage(IcoFile({image}), 0).has_value()) << bits;
     image.pop_back();
+    EXPECT_FALSE(FindIcoImage(IcoFile({image}), 0).has_value()) << bits;
+  }
+  // Above 8 bits a colour table is optional, but when the header counts one
+  // the pixels come after it, so its entries need bytes as well (a 32-bit
+  // image with a colour count and no table was taken, though the system
+  // then looks for its pixels that far beyond where they are).
+  for (int bits : {16, 24, 32}) {
+    auto image = DibImage(16, bits);
+    Put32(image, 32, 4);
+    EXPECT_FALSE(FindIcoImage(IcoFile({image}), 0).has_value()) << bits;
+    image.insert(image.begin() + 40, 4 * 4, uint8_t{0x7F});  // the four entries
+    EXPECT_TRUE(FindIcoImage(IcoFile({image}), 0).has_value()) << bits;
+    Put32(image, 32, 0xFFFFFFFF);
     EXPECT_FALSE(FindIcoImage(IcoFile({image}), 0).has_value()) << bits;
   }
   // A PNG image needs only its signature here; its decoder keeps to its bytes.
