@@ -5,7 +5,6 @@
 // from the test (KELDRA_TEST_MAP_SERVER) instead of the build.
 #include <windows.h>
 #include <commctrl.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,9 @@ namespace {
 using driver::HttpExchange;
 using driver::HttpRequestSeen;
 using driver::HttpTestServer;
+using driver::HandleCount;
 using driver::KeldraProcess;
+using driver::ThreadCount;
 
 const wchar_t kDownloadTitle[] = L"下载中....";
 
@@ -45,32 +46,6 @@ std::vector<uint8_t> ListWith(std::string_view mapFile) {
   std::string tail = "\r\n" + std::string(mapFile);
   list.insert(list.end(), tail.begin(), tail.end());
   return list;
-}
-
-int ThreadCount(DWORD pid) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snap == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 t{};
-  t.dwSize = sizeof t;
-  int n = 0;
-  for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) n += t.th32OwnerProcessID == pid;
-  CloseHandle(snap);
-  return n;
-}
-
-// The handles open in another process, found by trying to duplicate each
-// handle value (Wine answers GetProcessHandleCount with 0).
-int HandleCount(HANDLE process) {
-  int n = 0;
-  for (uintptr_t value = 4; value < 65536; value += 4) {
-    HANDLE copy = nullptr;
-    if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS)) {
-      ++n;
-      CloseHandle(copy);
-    }
-  }
-  return n;
 }
 
 struct WindowCount {

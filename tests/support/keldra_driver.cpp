@@ -3,6 +3,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <shellapi.h>
+#include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -432,22 +434,22 @@ void ClickControl(HWND window, std::string_view name) {
   if (HWND c = FindControl(window, name)) ClickAt(CentreOf(c));
 }
 
-void ClickControlRapidly(HWND window, std::string_view name, int times) {
-  HWND c = FindControl(window, name);
-  if (!c || times <= 0) return;
-  RECT r{};
-  GetWindowRect(c, &r);
-  MoveCursor(POINT{r.left + 3, (r.top + r.bottom) / 2});
+namespace {
+
+// Real clicks at each point in turn, sent as one batch of input so that none
+// waits for the program. Absolute moves over the virtual desktop, so no move
+// can be dropped.
+void ClickPointsAtOnce(const std::vector<POINT>& points) {
+  if (points.empty()) return;
+  MoveCursor(points.front());
   Sleep(30);
-  // Absolute moves over the virtual desktop, so no move can be dropped.
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;
-  for (int i = 0; i < times; ++i) {
-    const int x = r.left + 3 + (r.right - r.left - 6) * i / std::max(times - 1, 1);
+  for (const POINT& p : points) {
     INPUT move{};
     move.type = INPUT_MOUSE;
-    move.mi.dx = static_cast<LONG>((x * 65535) / std::max(width - 1, 1));
-    move.mi.dy = static_cast<LONG>((((r.top + r.bottom) / 2) * 65535) / std::max(height - 1, 1));
+    move.mi.dx = static_cast<LONG>((p.x * 65535) / std::max(width - 1, 1));
+    move.mi.dy = static_cast<LONG>((p.y * 65535) / std::max(height - 1, 1));
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     INPUT down{}, up{};
     down.type = up.type = INPUT_MOUSE;
@@ -457,6 +459,36 @@ void ClickControlRapidly(HWND window, std::string_view name, int times) {
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Sleep(50);
+}
+
+}  // namespace
+
+void ClickControlRapidly(HWND window, std::string_view name, int times) {
+  HWND c = FindControl(window, name);
+  if (!c || times <= 0) return;
+  RECT r{};
+  GetWindowRect(c, &r);
+  std::vector<POINT> points;
+  for (int i = 0; i < times; ++i) {
+    points.push_back({r.left + 3 + (r.right - r.left - 6) * i / std::max(times - 1, 1), (r.top + r.bottom) / 2});
+  }
+  ClickPointsAtOnce(points);
+}
+
+void ClickControlsInTurn(HWND window, std::span<const std::string_view> names) {
+  // Each click on a control lands a few pixels from the last one there, so
+  // that two on one control are never one double click.
+  std::map<HWND, int> clicksOn;
+  std::vector<POINT> points;
+  for (std::string_view name : names) {
+    HWND c = FindControl(window, name);
+    if (!c) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    const int n = clicksOn[c]++;
+    points.push_back({r.left + 3 + (n * 7) % std::max<int>(r.right - r.left - 6, 1), (r.top + r.bottom) / 2});
+  }
+  ClickPointsAtOnce(points);
 }
 
 void PressControl(HWND window, std::string_view name) {
@@ -795,6 +827,47 @@ int DistinctColours(RECT r) {
 }
 
 // --- the stand-in game window ----------------------------------------------
+
+// --- processes -------------------------------------------------------------
+
+int ThreadCount(DWORD pid) {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 t{};
+  t.dwSize = sizeof t;
+  int n = 0;
+  for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) n += t.th32OwnerProcessID == pid;
+  CloseHandle(snap);
+  return n;
+}
+
+int HandleCount(HANDLE process) {
+  int n = 0;
+  for (uintptr_t value = 4; value < 65536; value += 4) {
+    HANDLE copy = nullptr;
+    if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS)) {
+      ++n;
+      CloseHandle(copy);
+    }
+  }
+  return n;
+}
+
+ProcessFigures SampleProcess(HANDLE process) {
+  ProcessFigures figures;
+  figures.threads = ThreadCount(GetProcessId(process));
+  figures.handles = HandleCount(process);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) {
+    // The commit charge: on Windows the same figure as PrivateUsage, which
+    // Wine leaves 0 for another process.
+    figures.privateBytes = memory.PagefileUsage;
+    figures.workingSet = memory.WorkingSetSize;
+  }
+  return figures;
+}
 
 namespace {
 GameWindow* currentGame = nullptr;  // one at a time
