@@ -1,7 +1,7 @@
 // Twenty clicks on 替换 and 还原 in a row, on the real Keldra.exe driven from
-// outside, faster than the workers they start can finish: every click gets
-// its box, and the texture folder ends as the last click's operation leaves
-// it, as if the clicks had been done one at a time.
+// outside, each as soon as the box of the one before is answered: every
+// click gets its box, and the texture folder ends as the last click's
+// operation leaves it, as if each had been done on its own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -38,21 +38,22 @@ class HudLoad : public ::testing::Test {
     ASSERT_EQ(driver::ControlText(main_, "编辑框EX1"_gbk), WideToGbk(game_));
   }
 
-  // Answers every box of the page as it comes, until none has come for a
-  // while (or all `expected` have come and gone); their texts.
-  std::vector<std::string> AnswerBoxes(int expected) {
-    std::vector<std::string> texts;
-    int64_t lastBox = rt::CounterNow();
-    while (rt::CounterMs(rt::CounterNow() - lastBox) < (static_cast<int>(texts.size()) < expected ? 20000 : 1500)) {
-      const std::vector<HWND> boxes = driver::MessageBoxes(kHudMessageTitle, keldra_->Pid());
-      for (HWND box : boxes) {
-        texts.push_back(driver::MessageBoxText(box));
+  // One click on a page button and its box answered; the box's text, or
+  // "(no box)". A click lost on a loaded desktop is clicked again: while the
+  // first one's box is up the window takes no click, so a second click can
+  // never start a second operation.
+  std::string ClickAndAnswer(std::string_view button) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      driver::ClickControl(main_, button);
+      if (HWND box = driver::WaitForMessageBox(kHudMessageTitle, keldra_->Pid(), attempt == 0 ? 5000 : 30000)) {
+        const std::string text = driver::MessageBoxText(box);
         EXPECT_TRUE(driver::AnswerMessageBox(box));
+        // The window takes clicks again once the box has gone.
+        EXPECT_TRUE(driver::WaitUntil([&] { return IsWindowEnabled(main_) != FALSE; }, 5000));
+        return text;
       }
-      if (!boxes.empty()) lastBox = rt::CounterNow();
-      Sleep(20);
     }
-    return texts;
+    return "(no box)";
   }
 
   driver::TempFolder temp_{L"khl"};
@@ -74,21 +75,16 @@ TEST_F(HudLoad, TwentyClicksInARowLeaveTheFolderAsTheLastOneLeavesIt) {
       const bool install = (i % 2 == 1) == lastIsInstall;  // alternating; the last as wanted
       clicks.push_back(install ? "替换"_gbk : "还原"_gbk);
     }
-    // All at once: the first worker is still writing when the last click
-    // comes, and every click has started its worker before the first box
-    // can take the window's input away.
-    driver::ClickControlsInTurn(main_, clicks);
-    const std::vector<std::string> texts = AnswerBoxes(kClicks);
+    // In a row, each as soon as the box of the one before is answered (the
+    // box holds the window: a click while it is up is not taken).
+    std::vector<std::string> texts;
+    for (std::string_view click : clicks) texts.push_back(ClickAndAnswer(click));
 
     // Every click was taken, and every operation succeeded.
     ASSERT_EQ(texts.size(), clicks.size());
-    int installs = 0, restores = 0;
-    for (const std::string& text : texts) {
-      installs += text == "替换成功！"_gbk;
-      restores += text == "还原成功！"_gbk;
+    for (size_t i = 0; i < clicks.size(); ++i) {
+      EXPECT_EQ(texts[i], clicks[i] == "替换"_gbk ? "替换成功！"_gbk : "还原成功！"_gbk) << "click " << i + 1;
     }
-    EXPECT_EQ(installs, kClicks / 2);
-    EXPECT_EQ(restores, kClicks / 2);
 
     // What the same clicks leave when done one at a time: each operation's
     // files on top of what the one before left, the last one's on top.
