@@ -27,7 +27,6 @@ namespace {
 using driver::HttpExchange;
 using driver::HttpRequestSeen;
 using driver::HttpTestServer;
-using driver::HandleCount;
 using driver::KeldraProcess;
 using driver::ThreadCount;
 
@@ -361,29 +360,41 @@ TEST_F(MapPage, AnUnreachableServerIsAFailureToo) {
   EXPECT_TRUE(GameFiles().empty());
 }
 
-TEST_F(MapPage, TwentyInstallsInARowLeaveNoWindowThreadOrHandleBehind) {
+TEST_F(MapPage, TwentyInstallsInARowLeaveNoWindowThreadHandleOrMemoryBehind) {
   const std::string server = driver::TestMapServerAddress();
   ASSERT_FALSE(server.empty());
   HWND main = Start(server);
   ASSERT_NE(main, nullptr);
   const DWORD pid = keldra_->Pid();
-  auto handles = [&] { return HandleCount(keldra_->Process()); };
   // The first install makes what lives for the whole run (the socket layer,
   // the box's classes); count from after it.
   ASSERT_EQ(Install(main, 3), "修改成功！"_gbk);
   Sleep(300);
-  const int threads = ThreadCount(pid), windows = WindowsOf(pid), handleCount = handles();
-  ASSERT_GT(threads, 0);
-  std::printf("after the first install: %d threads, %d windows, %d handles\n", threads, windows, handleCount);
+  const driver::ProcessFigures first = driver::SampleProcess(keldra_->Process());
+  const int windows = WindowsOf(pid);
+  ASSERT_GT(first.threads, 0);
+  ASSERT_GT(first.privateBytes, 0u);
+  auto describe = [&](const driver::ProcessFigures& f) {
+    return std::to_string(f.threads) + " threads, " + std::to_string(f.handles) + " handles (" +
+           driver::DescribeHandleTypes(keldra_->Process()) + "), private " +
+           std::to_string(f.privateBytes >> 10) + " KB, working set " + std::to_string(f.workingSet >> 10) + " KB";
+  };
+  std::printf("after the first install: %d windows, %s\n", windows, describe(first).c_str());
   for (int i = 2; i <= 20; ++i) ASSERT_EQ(Install(main, 3), "修改成功！"_gbk) << i;
   EXPECT_TRUE(driver::FileExists(GameFile("冰雪时节(19).zip"_gbk)));
   // The download threads end right after their notifier.
-  EXPECT_TRUE(driver::WaitUntil([&] { return ThreadCount(pid) <= threads; }, 3000))
-      << ThreadCount(pid) << " threads, " << threads << " after the first install";
+  EXPECT_TRUE(driver::WaitUntil([&] { return ThreadCount(pid) <= first.threads; }, 3000))
+      << ThreadCount(pid) << " threads, " << first.threads << " after the first install";
   EXPECT_EQ(WindowsOf(pid), windows);
-  std::printf("after twenty: %d threads, %d windows, %d handles\n", ThreadCount(pid), WindowsOf(pid), handles());
-  // A leak of one handle per install would show 19 more.
-  EXPECT_LE(handles(), handleCount + 3) << "handles: " << handles() << ", after the first install " << handleCount;
+  Sleep(300);
+  const driver::ProcessFigures last = driver::SampleProcess(keldra_->Process());
+  std::printf("after twenty: %d windows, %s\n", WindowsOf(pid), describe(last).c_str());
+  // A leak of one handle per install would show 19 more; of one archive's
+  // bytes or one window's per install, megabytes (the allocator's slack and
+  // the pages touched by later installs stay well under the tolerances).
+  EXPECT_LE(last.handles, first.handles + 3);
+  EXPECT_LE(last.privateBytes, first.privateBytes + (3u << 20));
+  EXPECT_LE(last.workingSet, first.workingSet + (6u << 20));
 }
 
 TEST_F(MapPage, EndingTheProgramDuringADownloadStopsItWithinTheStopWait) {
