@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,39 @@ TEST_F(HudLoad, TwentyClicksInARowLeaveTheFolderAsTheLastOneLeavesIt) {
       EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << WideToGbk(name);
     }
   }
+}
+
+// 替换 and 还原 clicked back to back, twice, all before the first worker is
+// done (one batch of input, so all arrive before a box can hold the window):
+// the folder ends on the stock textures, as the player's last click asks.
+// The workers used to take their turn in whichever order they reached the
+// lock, and about one such burst in four ended on the skin.
+TEST_F(HudLoad, InstallsAndRestoresClickedAtOnceEndOnTheLastClick) {
+  ASSERT_TRUE(keldra_->Pick("列表框EX1"_gbk, kSkin));
+  const std::vector<std::string_view> clicks{"替换"_gbk, "还原"_gbk, "替换"_gbk, "还原"_gbk};
+  int bursts = 0;
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(testing::Message() << "burst " << i + 1);
+    driver::ClickControlsInTurn(main_, clicks);
+    std::vector<std::string> texts;
+    while (HWND box = driver::WaitForMessageBox(kHudMessageTitle, keldra_->Pid(), 3000)) {
+      texts.push_back(driver::MessageBoxText(box));
+      EXPECT_TRUE(driver::AnswerMessageBox(box));
+    }
+    // A click lost on a loaded desktop, or one come after the first box:
+    // not a burst whose last click is known to have been taken.
+    if (texts.size() != clicks.size()) continue;
+    ++bursts;
+    std::vector<std::string> expected{"替换成功！"_gbk, "还原成功！"_gbk, "替换成功！"_gbk, "还原成功！"_gbk};
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    // The stock pack once more changes nothing: the restore's files are on top.
+    const Tree now = loadtest::ReadTree(textures_);
+    EXPECT_TRUE(now == loadtest::AfterPack(now, StockHudPack.pack, std::string(StockHudPack.fileName)))
+        << loadtest::Describe(now);
+  }
+  EXPECT_GE(bursts, 5) << "too few bursts were taken whole to judge";
 }
 
 }  // namespace
