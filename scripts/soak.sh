@@ -22,10 +22,14 @@ case "$cmd" in
       echo 1 > "$dir/result"
       exit 1
     fi
-    # The build's programs, run in this environment (cmake/wine-run.sh.in).
+    # The test program itself, not through ctest: a second ctest in the same
+    # build folder would write over the log of the one running the rest. It
+    # runs in this environment (cmake/wine-run.sh.in), with the ctest
+    # timeout of test_soak.
     (
-      cd "$build" &&
-        KELDRA_WINE_ENV_DIR="$dir/wine-env" ctest -L '^test_soak$' --output-on-failure >> "$dir/output.txt" 2>&1
+      cd "$build/tests/load" &&
+        KELDRA_WINE_ENV_DIR="$dir/wine-env" timeout 900 "$build/wine-run.sh" "$build/bin/test_soak.exe" \
+          >> "$dir/output.txt" 2>&1
       echo $? > "$dir/result"
     ) &
     echo "soak: started (pid $!), in $dir"
