@@ -40,19 +40,28 @@ class HudLoad : public ::testing::Test {
   }
 
   // One click on a page button and its box answered; the box's text, or
-  // "(no box)". A click lost on a loaded desktop is clicked again: while the
-  // first one's box is up the window takes no click, so a second click can
-  // never start a second operation.
+  // "(no box)". A click lost on a loaded desktop is clicked again, but only
+  // when it is known to be lost: a click that was taken has started a worker
+  // thread, which lives until its box is answered. (A slow worker is not a
+  // lost click: clicking again then would start a second operation.)
   std::string ClickAndAnswer(std::string_view button) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    const int threads = driver::ThreadCount(keldra_->Pid());
+    for (int attempt = 0; attempt < 3; ++attempt) {
       driver::ClickControl(main_, button);
-      if (HWND box = driver::WaitForMessageBox(kHudMessageTitle, keldra_->Pid(), attempt == 0 ? 5000 : 30000)) {
-        const std::string text = driver::MessageBoxText(box);
-        EXPECT_TRUE(driver::AnswerMessageBox(box));
-        // The window takes clicks again once the box has gone.
-        EXPECT_TRUE(driver::WaitUntil([&] { return IsWindowEnabled(main_) != FALSE; }, 5000));
-        return text;
-      }
+      const bool taken = driver::WaitUntil([&] {
+        return driver::ThreadCount(keldra_->Pid()) > threads ||
+               !driver::MessageBoxes(kHudMessageTitle, keldra_->Pid()).empty();
+      }, 3000);
+      if (!taken) continue;
+      HWND box = driver::WaitForMessageBox(kHudMessageTitle, keldra_->Pid(), 60000);
+      if (!box) return "(no box)";
+      const std::string text = driver::MessageBoxText(box);
+      EXPECT_TRUE(driver::AnswerMessageBox(box));
+      // The worker ends with its box, and the window takes clicks again.
+      EXPECT_TRUE(driver::WaitUntil([&] {
+        return IsWindowEnabled(main_) && driver::ThreadCount(keldra_->Pid()) <= threads;
+      }, 10000));
+      return text;
     }
     return "(no box)";
   }

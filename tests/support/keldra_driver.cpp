@@ -75,10 +75,23 @@ const kit::WindowSpec& MainLayout() {
   return layout;
 }
 
-void SendMouse(DWORD flags) {
+// A button event that carries its place: the cursor is moved there by the
+// same input. Under Wine's virtual desktop a button event alone can land
+// where the cursor was before the last SetCursorPos (a late motion from the
+// X server moves it back), so a click meant for one button reached the one
+// clicked before it.
+INPUT MouseAt(POINT p, DWORD buttonFlags) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
+  in.mi.dx = static_cast<LONG>((p.x * 65535) / std::max(width - 1, 1));
+  in.mi.dy = static_cast<LONG>((p.y * 65535) / std::max(height - 1, 1));
+  in.mi.dwFlags = buttonFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+void SendMouseAt(POINT p, DWORD buttonFlags) {
+  INPUT in = MouseAt(p, buttonFlags);
   SendInput(1, &in, sizeof in);
 }
 
@@ -422,9 +435,9 @@ void ClickAt(POINT p, bool right) {
   }
   MoveCursor(p);
   Sleep(30);
-  SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+  SendMouseAt(p, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   Sleep(30);
-  SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+  SendMouseAt(p, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
   lastPoint = p;
   lastTime = rt::CounterNow();
   Sleep(50);
@@ -443,19 +456,9 @@ void ClickPointsAtOnce(const std::vector<POINT>& points) {
   if (points.empty()) return;
   MoveCursor(points.front());
   Sleep(30);
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;
   for (const POINT& p : points) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = static_cast<LONG>((p.x * 65535) / std::max(width - 1, 1));
-    move.mi.dy = static_cast<LONG>((p.y * 65535) / std::max(height - 1, 1));
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT down{}, up{};
-    down.type = up.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    inputs.insert(inputs.end(), {move, down, up});
+    inputs.insert(inputs.end(), {MouseAt(p, 0), MouseAt(p, MOUSEEVENTF_LEFTDOWN), MouseAt(p, MOUSEEVENTF_LEFTUP)});
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Sleep(50);
