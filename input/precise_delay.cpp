@@ -49,25 +49,35 @@ HANDLE CreateDelayTimer() {
 
 // One timer per thread, made at the thread's first delay and closed when the
 // thread ends: a combo plays dozens of delays in a row, and making a timer
-// for each costs a quarter of a millisecond under Wine.
-class ThreadTimer {
- public:
-  ThreadTimer() = default;
-  ThreadTimer(const ThreadTimer&) = delete;
-  ThreadTimer& operator=(const ThreadTimer&) = delete;
-  ~ThreadTimer() {
-    if (handle_) CloseHandle(handle_);
-  }
-  HANDLE Get() {
-    if (!handle_) handle_ = CreateDelayTimer();
-    return handle_;
-  }
+// for each costs a quarter of a millisecond under Wine. The handle is kept in
+// fiber-local storage, whose callback the system runs as every thread ends,
+// however it was started: the destructor of a C++ thread_local is not run
+// for every thread started with CreateThread (a hotkey's runs are), and each
+// thread it missed left its timer open for the rest of the program.
+void NTAPI CloseThreadTimer(void* handle) {
+  if (handle) CloseHandle(handle);
+}
 
- private:
-  HANDLE handle_ = nullptr;
-};
+DWORD ThreadTimerSlot() {
+  static const DWORD slot = FlsAlloc(CloseThreadTimer);
+  return slot;
+}
 
-thread_local ThreadTimer threadTimer;
+// The calling thread's timer; null when none can be had (the wait then goes
+// on timeouts).
+HANDLE ThreadTimer() {
+  const DWORD slot = ThreadTimerSlot();
+  if (slot == FLS_OUT_OF_INDEXES) return nullptr;
+  HANDLE timer = FlsGetValue(slot);
+  if (!timer) {
+    timer = CreateDelayTimer();
+    if (timer && !FlsSetValue(slot, timer)) {
+      CloseHandle(timer);
+      timer = nullptr;
+    }
+  }
+  return timer;
+}
 
 // Messages are dispatched while waiting; a WM_QUIT met meanwhile is handed
 // back to the caller's loop when the wait is over, so it is not lost.
@@ -132,7 +142,7 @@ void WaitUntil(int64_t deadline, bool useTimer, std::optional<int>& quit) {
   const int64_t finish = kCounterFinishMicroseconds * frequency / 1000000;
   const int64_t wakeAt = deadline == INT64_MAX ? INT64_MAX : deadline - finish;
   if (Counter() < wakeAt) {
-    HANDLE timer = useTimer ? threadTimer.Get() : nullptr;
+    HANDLE timer = useTimer ? ThreadTimer() : nullptr;
     bool timerSet = false;
     if (timer) {
       LARGE_INTEGER due;

@@ -12,6 +12,10 @@ bash scripts/build.sh --native --fuzz || exit 1
 jobs=$(nproc)
 status=0
 
+# The ten-minute soak runs beside everything below, in a Wine environment of
+# its own, and is collected at the end.
+bash scripts/soak.sh start build/x86_64 || status=1
+
 echo "== logic tests (host, sanitizers)"
 (cd build/native && ctest --output-on-failure -j "$jobs") || status=1
 
@@ -20,7 +24,9 @@ echo "== fuzz targets (host, clang, sanitizers; each for a bounded time)"
 
 echo "== tests under Wine"
 scripts/wine-env.sh start build/x86_64 || exit 1
-(cd build/x86_64 && ctest --output-on-failure -j "$jobs") || status=1
+(cd build/x86_64 && ctest --output-on-failure -j "$jobs" -LE '^test_soak$') || status=1
 scripts/wine-env.sh stop build/x86_64
+
+bash scripts/soak.sh finish build/x86_64 || status=1
 
 exit $status

@@ -1,6 +1,8 @@
 #include "skins/hud_page.h"
 
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <span>
 #include <string>
@@ -27,6 +29,58 @@ kit::Window* mainWindow = nullptr;
 std::mutex& FileWork() {
   static std::mutex lock;
   return lock;
+}
+
+// And in the order of the clicks: the folder ends as the player's last click
+// asks. A lock alone does not keep that order: of two workers started by two
+// quick clicks, the second could take it first, and a restore clicked after
+// an install was then undone by the install. Each click queues what it
+// starts (a skin's row, or kRestoreTurn) on the UI thread; a worker waits
+// until its operation is the first in the queue and no other is working.
+// Workers of the same operation are interchangeable, so a worker needs to
+// know only what it does, not which click started it.
+constexpr int kRestoreTurn = 0;
+
+class Turns {
+ public:
+  void Queue(int operation) {
+    std::lock_guard lock(mutex_);
+    order_.push_back(operation);
+  }
+  // The worker of the last queued operation did not start.
+  void WithdrawLast() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!order_.empty()) order_.pop_back();
+    }
+    changed_.notify_all();
+  }
+  HudOutcome RunInTurn(int operation, HudOutcome (*work)()) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return !busy_ && !order_.empty() && order_.front() == operation; });
+      busy_ = true;
+    }
+    const HudOutcome outcome = work();
+    {
+      std::lock_guard lock(mutex_);
+      busy_ = false;
+      order_.pop_front();
+    }
+    changed_.notify_all();
+    return outcome;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<int> order_;
+  bool busy_ = false;
+};
+
+Turns& ClickTurns() {
+  static Turns turns;
+  return turns;
 }
 
 // The folder box as it is now; the kit's reads are safe from any thread.
@@ -68,7 +122,7 @@ void ShowOutcome(HudAction action, const HudOutcome& outcome) {
 
 template <int Row>
 void HudSkinThreadEntry() {
-  ShowOutcome(HudAction::kInstall, InstallHudSkin(Row));
+  ShowOutcome(HudAction::kInstall, ClickTurns().RunInTurn(Row, [] { return InstallHudSkin(Row); }));
 }
 
 // One thread routine per row (a thread starts with no argument).
@@ -88,7 +142,9 @@ HudOutcome InstallHudSkin(int row) {
 
 HudOutcome RestoreHudTextures() { return InstallPack(StockHudPack.fileName, StockHudPack.pack); }
 
-void RestoreHudThreadEntry() { ShowOutcome(HudAction::kRestore, RestoreHudTextures()); }
+void RestoreHudThreadEntry() {
+  ShowOutcome(HudAction::kRestore, ClickTurns().RunInTurn(kRestoreTurn, RestoreHudTextures));
+}
 
 void OnHudSkinListSelect() {
   const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1"_gbk).CurrentIndex());
@@ -101,13 +157,19 @@ void OnReplaceHudButtonClick() {
   // before it starts is told here.
   if (!skin) {
     ShowOutcome(HudAction::kInstall, HudOutcome{HudResult::kNoSkinSelected, {}, {}});
-  } else if (!rt::StartThread(kHudSkinThreadEntries[static_cast<size_t>(skin->index - 1)])) {
+    return;
+  }
+  ClickTurns().Queue(skin->index);
+  if (!rt::StartThread(kHudSkinThreadEntries[static_cast<size_t>(skin->index - 1)])) {
+    ClickTurns().WithdrawLast();
     ShowOutcome(HudAction::kInstall, HudOutcome{HudResult::kThreadNotStarted, std::string(skin->fileName), {}});
   }
 }
 
 void OnRestoreHudButtonClick() {
+  ClickTurns().Queue(kRestoreTurn);
   if (!rt::StartThread(RestoreHudThreadEntry)) {
+    ClickTurns().WithdrawLast();
     ShowOutcome(HudAction::kRestore, HudOutcome{HudResult::kThreadNotStarted, std::string(StockHudPack.fileName), {}});
   }
 }

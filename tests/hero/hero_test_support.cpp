@@ -122,10 +122,8 @@ std::string Describe(UINT message, int vk) {
   return out.str();
 }
 
-}  // namespace
-
-::testing::AssertionResult PlayedAsWritten(const std::vector<GameWindow::Event>& events,
-                                           std::span<const ComboStep> steps) {
+::testing::AssertionResult Compare(const std::vector<GameWindow::Event>& events, std::span<const ComboStep> steps,
+                                   bool timing) {
   const std::vector<Expected> expected = ExpectedEvents(steps);
   std::ostringstream got;
   for (const GameWindow::Event& e : events) got << Describe(e.message, e.vk) << "; ";
@@ -140,7 +138,7 @@ std::string Describe(UINT message, int vk) {
                                            << " instead of " << Describe(expected[i].message, expected[i].vk)
                                            << ": " << got.str();
     }
-    if (i == 0) continue;
+    if (i == 0 || !timing) continue;
     const double interval = rt::CounterMs(events[i].time - events[i - 1].time);
     const double nominal = expected[i].at - expected[i - 1].at;
     if (interval < nominal - kEarlyMs || interval > nominal + kLateMs) {
@@ -150,6 +148,18 @@ std::string Describe(UINT message, int vk) {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult PlayedAsWritten(const std::vector<GameWindow::Event>& events,
+                                           std::span<const ComboStep> steps) {
+  return Compare(events, steps, true);
+}
+
+::testing::AssertionResult PlayedInOrder(const std::vector<GameWindow::Event>& events,
+                                         std::span<const ComboStep> steps) {
+  return Compare(events, steps, false);
 }
 
 }  // namespace herotest

@@ -81,5 +81,9 @@ std::vector<driver::GameWindow::Event> PlayHotkey(driver::GameWindow& game, int 
 // between two events within the tolerance of what the steps make it.
 ::testing::AssertionResult PlayedAsWritten(const std::vector<driver::GameWindow::Event>& events,
                                            std::span<const ComboStep> steps);
+// The same events in the same order, whatever the intervals: for tests that
+// load the machine on purpose, where the timing is not what they judge.
+::testing::AssertionResult PlayedInOrder(const std::vector<driver::GameWindow::Event>& events,
+                                         std::span<const ComboStep> steps);
 
 }  // namespace herotest

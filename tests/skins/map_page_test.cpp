@@ -5,7 +5,6 @@
 // from the test (KELDRA_TEST_MAP_SERVER) instead of the build.
 #include <windows.h>
 #include <commctrl.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,7 @@ using driver::HttpExchange;
 using driver::HttpRequestSeen;
 using driver::HttpTestServer;
 using driver::KeldraProcess;
+using driver::ThreadCount;
 
 const wchar_t kDownloadTitle[] = L"下载中....";
 
@@ -45,32 +45,6 @@ std::vector<uint8_t> ListWith(std::string_view mapFile) {
   std::string tail = "\r\n" + std::string(mapFile);
   list.insert(list.end(), tail.begin(), tail.end());
   return list;
-}
-
-int ThreadCount(DWORD pid) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snap == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 t{};
-  t.dwSize = sizeof t;
-  int n = 0;
-  for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) n += t.th32OwnerProcessID == pid;
-  CloseHandle(snap);
-  return n;
-}
-
-// The handles open in another process, found by trying to duplicate each
-// handle value (Wine answers GetProcessHandleCount with 0).
-int HandleCount(HANDLE process) {
-  int n = 0;
-  for (uintptr_t value = 4; value < 65536; value += 4) {
-    HANDLE copy = nullptr;
-    if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS)) {
-      ++n;
-      CloseHandle(copy);
-    }
-  }
-  return n;
 }
 
 struct WindowCount {
@@ -386,29 +360,41 @@ TEST_F(MapPage, AnUnreachableServerIsAFailureToo) {
   EXPECT_TRUE(GameFiles().empty());
 }
 
-TEST_F(MapPage, TwentyInstallsInARowLeaveNoWindowThreadOrHandleBehind) {
+TEST_F(MapPage, TwentyInstallsInARowLeaveNoWindowThreadHandleOrMemoryBehind) {
   const std::string server = driver::TestMapServerAddress();
   ASSERT_FALSE(server.empty());
   HWND main = Start(server);
   ASSERT_NE(main, nullptr);
   const DWORD pid = keldra_->Pid();
-  auto handles = [&] { return HandleCount(keldra_->Process()); };
   // The first install makes what lives for the whole run (the socket layer,
   // the box's classes); count from after it.
   ASSERT_EQ(Install(main, 3), "修改成功！"_gbk);
   Sleep(300);
-  const int threads = ThreadCount(pid), windows = WindowsOf(pid), handleCount = handles();
-  ASSERT_GT(threads, 0);
-  std::printf("after the first install: %d threads, %d windows, %d handles\n", threads, windows, handleCount);
+  const driver::ProcessFigures first = driver::SampleProcess(keldra_->Process());
+  const int windows = WindowsOf(pid);
+  ASSERT_GT(first.threads, 0);
+  ASSERT_GT(first.privateBytes, 0u);
+  auto describe = [&](const driver::ProcessFigures& f) {
+    return std::to_string(f.threads) + " threads, " + std::to_string(f.handles) + " handles (" +
+           driver::DescribeHandleTypes(keldra_->Process()) + "), private " +
+           std::to_string(f.privateBytes >> 10) + " KB, working set " + std::to_string(f.workingSet >> 10) + " KB";
+  };
+  std::printf("after the first install: %d windows, %s\n", windows, describe(first).c_str());
   for (int i = 2; i <= 20; ++i) ASSERT_EQ(Install(main, 3), "修改成功！"_gbk) << i;
   EXPECT_TRUE(driver::FileExists(GameFile("冰雪时节(19).zip"_gbk)));
   // The download threads end right after their notifier.
-  EXPECT_TRUE(driver::WaitUntil([&] { return ThreadCount(pid) <= threads; }, 3000))
-      << ThreadCount(pid) << " threads, " << threads << " after the first install";
+  EXPECT_TRUE(driver::WaitUntil([&] { return ThreadCount(pid) <= first.threads; }, 3000))
+      << ThreadCount(pid) << " threads, " << first.threads << " after the first install";
   EXPECT_EQ(WindowsOf(pid), windows);
-  std::printf("after twenty: %d threads, %d windows, %d handles\n", ThreadCount(pid), WindowsOf(pid), handles());
-  // A leak of one handle per install would show 19 more.
-  EXPECT_LE(handles(), handleCount + 3) << "handles: " << handles() << ", after the first install " << handleCount;
+  Sleep(300);
+  const driver::ProcessFigures last = driver::SampleProcess(keldra_->Process());
+  std::printf("after twenty: %d windows, %s\n", WindowsOf(pid), describe(last).c_str());
+  // A leak of one handle per install would show 19 more; of one archive's
+  // bytes or one window's per install, megabytes (the allocator's slack and
+  // the pages touched by later installs stay well under the tolerances).
+  EXPECT_LE(last.handles, first.handles + 3);
+  EXPECT_LE(last.privateBytes, first.privateBytes + (3u << 20));
+  EXPECT_LE(last.workingSet, first.workingSet + (6u << 20));
 }
 
 TEST_F(MapPage, EndingTheProgramDuringADownloadStopsItWithinTheStopWait) {

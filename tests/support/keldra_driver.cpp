@@ -3,6 +3,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <shellapi.h>
+#include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,10 +75,23 @@ const kit::WindowSpec& MainLayout() {
   return layout;
 }
 
-void SendMouse(DWORD flags) {
+// A button event that carries its place: the cursor is moved there by the
+// same input. Under Wine's virtual desktop a button event alone can land
+// where the cursor was before the last SetCursorPos (a late motion from the
+// X server moves it back), so a click meant for one button reached the one
+// clicked before it.
+INPUT MouseAt(POINT p, DWORD buttonFlags) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
+  in.mi.dx = static_cast<LONG>((p.x * 65535) / std::max(width - 1, 1));
+  in.mi.dy = static_cast<LONG>((p.y * 65535) / std::max(height - 1, 1));
+  in.mi.dwFlags = buttonFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+void SendMouseAt(POINT p, DWORD buttonFlags) {
+  INPUT in = MouseAt(p, buttonFlags);
   SendInput(1, &in, sizeof in);
 }
 
@@ -420,9 +435,9 @@ void ClickAt(POINT p, bool right) {
   }
   MoveCursor(p);
   Sleep(30);
-  SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+  SendMouseAt(p, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   Sleep(30);
-  SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+  SendMouseAt(p, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
   lastPoint = p;
   lastTime = rt::CounterNow();
   Sleep(50);
@@ -432,31 +447,51 @@ void ClickControl(HWND window, std::string_view name) {
   if (HWND c = FindControl(window, name)) ClickAt(CentreOf(c));
 }
 
+namespace {
+
+// Real clicks at each point in turn, sent as one batch of input so that none
+// waits for the program. Absolute moves over the virtual desktop, so no move
+// can be dropped.
+void ClickPointsAtOnce(const std::vector<POINT>& points) {
+  if (points.empty()) return;
+  MoveCursor(points.front());
+  Sleep(30);
+  std::vector<INPUT> inputs;
+  for (const POINT& p : points) {
+    inputs.insert(inputs.end(), {MouseAt(p, 0), MouseAt(p, MOUSEEVENTF_LEFTDOWN), MouseAt(p, MOUSEEVENTF_LEFTUP)});
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Sleep(50);
+}
+
+}  // namespace
+
 void ClickControlRapidly(HWND window, std::string_view name, int times) {
   HWND c = FindControl(window, name);
   if (!c || times <= 0) return;
   RECT r{};
   GetWindowRect(c, &r);
-  MoveCursor(POINT{r.left + 3, (r.top + r.bottom) / 2});
-  Sleep(30);
-  // Absolute moves over the virtual desktop, so no move can be dropped.
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  std::vector<INPUT> inputs;
+  std::vector<POINT> points;
   for (int i = 0; i < times; ++i) {
-    const int x = r.left + 3 + (r.right - r.left - 6) * i / std::max(times - 1, 1);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = static_cast<LONG>((x * 65535) / std::max(width - 1, 1));
-    move.mi.dy = static_cast<LONG>((((r.top + r.bottom) / 2) * 65535) / std::max(height - 1, 1));
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT down{}, up{};
-    down.type = up.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    inputs.insert(inputs.end(), {move, down, up});
+    points.push_back({r.left + 3 + (r.right - r.left - 6) * i / std::max(times - 1, 1), (r.top + r.bottom) / 2});
   }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  Sleep(50);
+  ClickPointsAtOnce(points);
+}
+
+void ClickControlsInTurn(HWND window, std::span<const std::string_view> names) {
+  // Each click on a control lands a few pixels from the last one there, so
+  // that two on one control are never one double click.
+  std::map<HWND, int> clicksOn;
+  std::vector<POINT> points;
+  for (std::string_view name : names) {
+    HWND c = FindControl(window, name);
+    if (!c) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    const int n = clicksOn[c]++;
+    points.push_back({r.left + 3 + (n * 7) % std::max<int>(r.right - r.left - 6, 1), (r.top + r.bottom) / 2});
+  }
+  ClickPointsAtOnce(points);
 }
 
 void PressControl(HWND window, std::string_view name) {
@@ -795,6 +830,86 @@ int DistinctColours(RECT r) {
 }
 
 // --- the stand-in game window ----------------------------------------------
+
+// --- processes -------------------------------------------------------------
+
+int ThreadCount(DWORD pid) {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 t{};
+  t.dwSize = sizeof t;
+  int n = 0;
+  for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) n += t.th32OwnerProcessID == pid;
+  CloseHandle(snap);
+  return n;
+}
+
+int HandleCount(HANDLE process) {
+  int n = 0;
+  for (uintptr_t value = 4; value < 65536; value += 4) {
+    HANDLE copy = nullptr;
+    if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS)) {
+      ++n;
+      CloseHandle(copy);
+    }
+  }
+  return n;
+}
+
+std::map<std::wstring, int> HandleTypes(HANDLE process) {
+  // ntdll's object query, for the type's name (ObjectTypeInformation, 2):
+  // its answer starts with the name as a UNICODE_STRING.
+  struct TypeName {
+    USHORT length;
+    USHORT maximumLength;
+    PWSTR buffer;
+  };
+  using QueryObject = LONG(NTAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+  static const auto query =
+      reinterpret_cast<QueryObject>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+  std::map<std::wstring, int> types;
+  for (uintptr_t value = 4; value < 65536; value += 4) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+      continue;
+    }
+    alignas(8) unsigned char answer[1024] = {};
+    ULONG length = 0;
+    if (query && query(copy, 2, answer, sizeof answer, &length) == 0) {
+      const auto* name = reinterpret_cast<const TypeName*>(answer);
+      types[std::wstring(name->buffer, name->length / sizeof(wchar_t))]++;
+    } else {
+      types[L"?"]++;
+    }
+    CloseHandle(copy);
+  }
+  return types;
+}
+
+std::string DescribeHandleTypes(HANDLE process) {
+  std::string text;
+  for (const auto& [type, count] : HandleTypes(process)) {
+    text += (text.empty() ? "" : ", ") + WideToGbk(type) + " " + std::to_string(count);
+  }
+  return text;
+}
+
+ProcessFigures SampleProcess(HANDLE process) {
+  ProcessFigures figures;
+  figures.threads = ThreadCount(GetProcessId(process));
+  figures.handles = HandleCount(process);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) {
+    // The commit charge: on Windows the same figure as PrivateUsage, which
+    // Wine leaves 0 for another process.
+    figures.privateBytes = memory.PagefileUsage;
+    figures.workingSet = memory.WorkingSetSize;
+  }
+  return figures;
+}
 
 namespace {
 GameWindow* currentGame = nullptr;  // one at a time

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -153,6 +154,11 @@ int ListCount(HWND window, std::string_view list);
 std::string ListItemText(HWND window, std::string_view list, int index);  // GBK, index from 1
 int ListCurrentIndex(HWND window, std::string_view list);                 // from 1; 0 none
 
+// Real clicks on the named controls in turn, back to back with no pause
+// between them (one batch of input): for clicks on several buttons that must
+// all arrive before the program has answered the first. A name may repeat.
+void ClickControlsInTurn(HWND window, std::span<const std::string_view> names);
+
 // Real key input from this process: one press (down, `holdMs`, up), or the
 // halves.
 void TapKey(int virtualKey, int holdMs = 30);
@@ -214,6 +220,27 @@ bool SaveScreenshot(const std::wstring& path);
 // The colours of a screen rectangle (for checking that something is drawn):
 // how many distinct colours it holds.
 int DistinctColours(RECT screenRect);
+
+// What a process holds, sampled from outside it.
+struct ProcessFigures {
+  int threads = -1;           // ThreadCount
+  int handles = -1;           // HandleCount
+  uint64_t privateBytes = 0;  // committed private memory
+  uint64_t workingSet = 0;
+};
+// The threads of process `pid` (a Toolhelp snapshot); -1 when it cannot be
+// taken.
+int ThreadCount(DWORD pid);
+// The handles open in another process, counted by duplicating each handle
+// value (Wine answers GetProcessHandleCount of another process with 0).
+int HandleCount(HANDLE process);
+// The handles open in another process by type ("Timer" -> 7), and the same
+// as one line ("Event 3, File 5, ..."), to tell what a growing count is.
+std::map<std::wstring, int> HandleTypes(HANDLE process);
+std::string DescribeHandleTypes(HANDLE process);
+// `process` needs query, read and duplicate access (a handle from
+// CreateProcess has them).
+ProcessFigures SampleProcess(HANDLE process);
 
 // A stand-in for the game, since the game cannot run here: a top-level
 // window of the test's own that takes the keyboard focus and records every
