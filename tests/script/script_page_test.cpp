@@ -131,17 +131,8 @@ class ScriptPage : public ::testing::Test {
     EXPECT_NE(dialog, nullptr) << title;
     if (!dialog) return {};
     const std::wstring proposed = driver::FileDialogFileName(dialog);
-    EXPECT_TRUE(driver::AnswerFileDialog(dialog, path));
     // The save dialog asks before replacing a file, in a box of its title.
-    driver::WaitUntil(
-        [&] {
-          if (!IsWindowVisible(dialog)) return true;
-          HWND ask = driver::WaitForMessageBox(title, Pid(), 0);
-          if (ask && ask != dialog) driver::PressDialogButton(ask, IDYES);
-          return false;
-        },
-        10000, 50);
-    EXPECT_TRUE(driver::WaitUntilGone(dialog)) << title;
+    EXPECT_TRUE(driver::CompleteFileDialog(dialog, path, Pid())) << title;
     // The handler goes on after the dialog; let it finish its write or load.
     SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
     Sleep(100);

@@ -169,6 +169,9 @@ void PressOk(HWND box);
 bool AnswerMessageBox(HWND box, int timeoutMs = 5000);
 // Every message box with this title of the process `pid` (0: any) showing now.
 std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid = 0);
+// Every message box or dialog (#32770) of the process showing now, whatever
+// its title.
+std::vector<HWND> DialogsOf(DWORD pid);
 // Whether a message box with this title shows right now.
 bool MessageBoxShown(std::string_view title, DWORD pid = 0);
 
@@ -208,6 +211,11 @@ std::wstring FileDialogFileName(HWND dialog);
 bool AnswerFileDialog(HWND dialog, const std::wstring& path);
 // Whether the window is gone within the time.
 bool WaitUntilGone(HWND window, int timeoutMs = 10000);
+// A player's whole answer to an open or save dialog of process `pid`: the
+// path typed and OK pressed, a question whether to replace the file (a box
+// of the dialog's title) answered Yes; whether the dialog is gone within the
+// time.
+bool CompleteFileDialog(HWND dialog, const std::wstring& path, DWORD pid, int timeoutMs = 10000);
 
 // The whole screen as a PNG file; whether it was written.
 bool SaveScreenshot(const std::wstring& path);
