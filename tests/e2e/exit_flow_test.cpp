@@ -62,19 +62,6 @@ int VisibleWindowsOf(DWORD pid) {
   return s.found;
 }
 
-// The exit code once a click has ended the process. Wine's virtual desktop
-// now and then loses a click on a loaded machine; a second click can do no
-// harm, since the first one either ended the program or did nothing.
-template <typename Click>
-int ClickUntilEnded(driver::KeldraProcess& keldra, Click click) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (HWND main = keldra.WaitForMainWindow(100)) herotest::Activate(main);
-    click();
-    if (int code = keldra.WaitForExit(8000); code != -1) return code;
-  }
-  return keldra.WaitForExit();
-}
-
 // Keldra in use: the hero page shown and 小法 armed.
 HWND StartAndUse(driver::KeldraProcess& keldra) {
   HWND main = keldra.WaitForMainWindow();
@@ -88,7 +75,7 @@ TEST(ExitFlow, TheExitButtonEndsKeldraAtOnceWithOneTearDown) {
   driver::KeldraProcess keldra;
   HWND main = StartAndUse(keldra);
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(ClickUntilEnded(keldra, [&] { driver::ClickControl(main, "退出辅助"_gbk); }), 0);
+  EXPECT_EQ(driver::ClickUntilEnded(keldra, main, [&] { driver::ClickControl(main, "退出辅助"_gbk); }), 0);
   const std::vector<std::string> lines = keldra.TraceLines();
   ExpectOneTearDown(lines);
   // Ended from the click: the message loop never returned.
@@ -102,7 +89,7 @@ TEST(ExitFlow, TheCloseButtonEndsTheLoopThenTearsDownOnce) {
   HWND main = StartAndUse(keldra);
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(herotest::ShowPage(main, "版权介绍"_gbk));
-  EXPECT_EQ(ClickUntilEnded(keldra, [&] { driver::ClickCloseButton(main); }), 0);
+  EXPECT_EQ(driver::CloseWithCloseButton(keldra, main), 0);
   const std::vector<std::string> lines = keldra.TraceLines();
   ExpectOneTearDown(lines);
   // The loop returned, then the end routines tore the state down.

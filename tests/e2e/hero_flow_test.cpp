@@ -85,12 +85,15 @@ TEST_F(HeroFlow, APickedChampionsComboIsArmedAndPlaysOnItsKeyOncePerPressUntilUn
     // The timing as the game saw it, printed for people to read; the bounds
     // are PlayedAsWritten's (a loaded machine only makes steps late).
     std::vector<double> errors = StepErrors(played, vn.sequence);
-    std::printf("press %d: first key %.1f ms after the hotkey went down; step error median %+.2f ms, worst %+.2f ms over %zu steps\n",
-                press, rt::CounterMs(played.front().time - pressed), Median(errors),
-                errors.empty() ? 0.0 : *std::max_element(errors.begin(), errors.end()), errors.size());
-    // From the press to the first key: the 10 ms poll and a thread's start,
-    // stretched by the load, never seconds.
-    EXPECT_LT(rt::CounterMs(played.front().time - pressed), 1500);
+    // The combo's own opening wait is not latency.
+    const double latency = rt::CounterMs(played.front().time - pressed) - NominalEvents(vn.sequence).front().atMs;
+    std::printf("press %d: first event %.1f ms after the hotkey went down, beyond the combo's opening wait; "
+                "step error median %+.2f ms, worst %+.2f ms over %zu steps\n",
+                press, latency, Median(errors), errors.empty() ? 0.0 : *std::max_element(errors.begin(), errors.end()),
+                errors.size());
+    // From the press to the first event: the 10 ms poll and a thread's
+    // start, stretched by the load, never seconds.
+    EXPECT_LT(latency, 1500);
   }
 
   // Unchecked, the key plays nothing; it still reaches the game.

@@ -36,8 +36,7 @@ class HudFlow : public ::testing::Test {
   }
   void TearDown() override {
     if (keldra_ && main_ && IsWindow(main_)) {
-      driver::ClickCloseButton(main_);
-      EXPECT_EQ(keldra_->WaitForExit(), 0);
+      EXPECT_EQ(driver::CloseWithCloseButton(*keldra_, main_), 0);
     }
     keldra_.reset();
     driver::SetInstallPath(std::nullopt);

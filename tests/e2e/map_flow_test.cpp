@@ -69,6 +69,7 @@ TEST(MapFlow, APlayerDownloadsAMapIntoTheGameFolderAndRestoresTheDefaultList) {
   HWND box = driver::WaitForMessageBox("Orvane", keldra.Pid(), 30000);
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(IsWindowEnabled(main));  // modal while it shows
+  Sleep(700);  // the box and the window painted, for the screenshot
   driver::SaveScreenshot(driver::ArtifactPath(L"e2e-map-downloaded.png"));
   EXPECT_EQ(driver::MessageBoxText(box), "修改成功！"_gbk);
   // Already in place while the box says so.
@@ -90,8 +91,7 @@ TEST(MapFlow, APlayerDownloadsAMapIntoTheGameFolderAndRestoresTheDefaultList) {
   EXPECT_TRUE(driver::ReadFileBytes(gameFile("ClientZips.txt")) == driver::DefaultClientZipsList());
   EXPECT_EQ(driver::FolderNames(archives), std::vector<std::wstring>{L"ClientZips.txt"});
 
-  driver::ClickCloseButton(main);
-  EXPECT_EQ(keldra.WaitForExit(), 0);
+  EXPECT_EQ(driver::CloseWithCloseButton(keldra, main), 0);
   driver::SetInstallPath(std::nullopt);
 }
 

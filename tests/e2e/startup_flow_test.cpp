@@ -98,8 +98,7 @@ TEST(StartupFlow, KeldraOpensOnTheHomePageWithTheGameFolderTheListsTheTrayIconAn
   // Nothing asked the player anything.
   EXPECT_TRUE(driver::DialogsOf(keldra.Pid()).empty());
 
-  driver::ClickCloseButton(main);
-  EXPECT_EQ(keldra.WaitForExit(), 0);
+  EXPECT_EQ(driver::CloseWithCloseButton(keldra, main), 0);
   driver::SetInstallPath(std::nullopt);
 }
 

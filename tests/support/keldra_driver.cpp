@@ -491,6 +491,22 @@ void ClickCloseButton(HWND window) {
   ClickAt(POINT{r.right - 23, r.top + 18});
 }
 
+int ClickUntilEnded(const KeldraProcess& keldra, HWND main, const std::function<void()>& click) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (IsWindow(main) && GetForegroundWindow() != main) {
+      SetForegroundWindow(main);
+      WaitUntil([main] { return GetForegroundWindow() == main; }, 2000);
+    }
+    click();
+    if (int code = keldra.WaitForExit(8000); code != -1) return code;
+  }
+  return keldra.WaitForExit();
+}
+
+int CloseWithCloseButton(const KeldraProcess& keldra, HWND main) {
+  return ClickUntilEnded(keldra, main, [main] { ClickCloseButton(main); });
+}
+
 void ClickListItem(HWND window, std::string_view list, int index) {
   HWND c = FindControl(window, list);
   if (!c) return;

@@ -147,6 +147,14 @@ void SetControlText(HWND window, std::string_view name, std::string_view gbk);
 bool IsChecked(HWND window, std::string_view name);
 // A real click on the close button of a kit window's title strip.
 void ClickCloseButton(HWND window);
+// A player's click that ends the program (`click`, on the close button of
+// the main window or on the exit button), with the main window brought to
+// the front first; clicked again while the program still runs after a
+// while, since Wine's virtual desktop now and then loses a click on a
+// loaded machine (a click that ended nothing did nothing). The exit code,
+// -1 when it did not end.
+int ClickUntilEnded(const KeldraProcess& keldra, HWND main, const std::function<void()>& click);
+int CloseWithCloseButton(const KeldraProcess& keldra, HWND main);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);
