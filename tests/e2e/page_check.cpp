@@ -95,6 +95,32 @@ Characters CountCharacters(std::string_view gbk) {
   return c;
 }
 
+// A label wider than the frame that holds it scrolls through it (the home
+// page's line runs leftwards and comes back): much of the time its text is
+// wholly outside the frame, where no player sees it either. Such a label is
+// looked at while its text's start is inside the frame with room for a few
+// glyphs, as a player waits for the line to come round. The line moves one
+// pixel per 10 ms tick and comes round in about 11 s; the wait allows for a
+// slow machine. True when there is no such label on the page.
+constexpr int kRoomForGlyphs = 60;
+
+bool TextStartInFrame(HWND main, const kit::ControlSpec& spec) {
+  const RECT label = driver::ScreenRectOf(main, spec.name);
+  const RECT frame = driver::ScreenRectOf(main, spec.parent);
+  return label.left >= frame.left && label.left <= frame.right - kRoomForGlyphs;
+}
+
+bool WaitForScrollingLabels(HWND main, MainWindowPage page) {
+  for (std::string_view name : PageControlSet(page)) {
+    const kit::ControlSpec* spec = SpecOf(name);
+    if (!spec || spec->kind != kit::Kind::Label || spec->parent.empty()) continue;
+    const kit::ControlSpec* frame = SpecOf(spec->parent);
+    if (!frame || spec->w <= frame->w) continue;
+    if (!driver::WaitUntil([&] { return TextStartInFrame(main, *spec); }, 30000, 5)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<Region> PageRegions(HWND main, MainWindowPage page) {
@@ -174,6 +200,7 @@ std::vector<std::string> ScreenshotAndCheck(HWND main, MainWindowPage page, cons
   }
   driver::WaitForIdle(main);
   Sleep(500);  // every control painted (pictures are decoded when first shown)
+  if (!WaitForScrollingLabels(main, page)) return {"a scrolling text never came into its frame"};
   const std::vector<Region> regions = PageRegions(main, page);
   const std::wstring path = driver::ArtifactPath(file);
   Image image;
