@@ -74,8 +74,10 @@ class ScriptFlow : public KeldraTest {
   // The game takes the focus with the cursor over it, and the start key is
   // pressed as a player presses it (held 120 ms: under Wine another
   // process's poll can miss a shorter tap). What reached the game, without
-  // the start key's own events.
-  std::vector<GameWindow::Event> PressStartKey(GameWindow& game) {
+  // the start key's own events: once `expected` of them came (the start
+  // key's two and the script's; on a loaded machine the script's thread can
+  // start late), and then no more for a while.
+  std::vector<GameWindow::Event> PressStartKey(GameWindow& game, size_t expected) {
     EXPECT_TRUE(game.TakeFocus());
     RECT r{};
     GetWindowRect(game.Handle(), &r);
@@ -83,6 +85,7 @@ class ScriptFlow : public KeldraTest {
     Sleep(100);
     game.Clear();
     driver::TapKey(kStartKey, 120);
+    if (expected > 0) game.WaitForEvents(2 + expected, 10000);
     game.WaitForQuiet(800);
     std::vector<GameWindow::Event> played;
     for (const GameWindow::Event& e : game.Events()) {
@@ -135,7 +138,7 @@ TEST_F(ScriptFlow, AScriptBuiltWithThePageSavedLoadedArmedAndRunOnItsStartKey) {
   GameWindow game(herotest::kGameArea);
   for (int press = 1; press <= 2; ++press) {
     SCOPED_TRACE(press);
-    const std::vector<GameWindow::Event> played = PressStartKey(game);
+    const std::vector<GameWindow::Event> played = PressStartKey(game, 6);
     ASSERT_EQ(played.size(), 6u) << "A, the click and B, down and up each";
     const UINT expected[] = {WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP};
     const int keys[] = {'A', 'A', 0, 0, 'B', 'B'};
@@ -157,7 +160,7 @@ TEST_F(ScriptFlow, AScriptBuiltWithThePageSavedLoadedArmedAndRunOnItsStartKey) {
   // Switched off: the start key runs nothing.
   Click(kSwitch);
   ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
-  EXPECT_TRUE(PressStartKey(game).empty());
+  EXPECT_TRUE(PressStartKey(game, 0).empty());
 }
 
 }  // namespace

@@ -50,6 +50,23 @@ TEST(StartupFlow, KeldraOpensOnTheHomePageWithTheGameFolderTheListsTheTrayIconAn
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
 
+  // The tray icon, and one of the two balloons (the shell shows one at a
+  // time, each for some seconds: looked for first, as the player sees them
+  // while the window comes up, before the slower reading of the lists).
+  EXPECT_TRUE(driver::ShellHasTrayIcon(main));
+  EXPECT_TRUE(driver::WaitUntil(
+      [] {
+        for (const std::string& t : driver::ShownBalloonTexts()) {
+          if (t.find("Keldra1.8版本功能加载完成！"_gbk) != std::string::npos ||
+              t.find("请大家赞助一下作者,谢谢各位,感谢！"_gbk) != std::string::npos) {
+            return true;
+          }
+        }
+        return false;
+      },
+      8000))
+      << "no balloon of Keldra's";
+
   // The folder box, exactly as the registry holds the folder.
   EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), WideToGbk(game));
 
@@ -65,21 +82,6 @@ TEST(StartupFlow, KeldraOpensOnTheHomePageWithTheGameFolderTheListsTheTrayIconAn
   ExpectList(main, "列表框EX2"_gbk, HeroTable(), [](const HeroEntry& h) { return h.title; });
   ExpectList(main, "列表框EX1"_gbk, HudSkinTable(), [](const HudSkinEntry& s) { return s.listText; });
   ExpectList(main, "列表框EX3"_gbk, MapSkinTable(), [](const MapSkinEntry& m) { return m.listText; });
-
-  // The tray icon, and one of the two balloons (the shell shows one at a time).
-  EXPECT_TRUE(driver::ShellHasTrayIcon(main));
-  EXPECT_TRUE(driver::WaitUntil(
-      [] {
-        for (const std::string& t : driver::ShownBalloonTexts()) {
-          if (t.find("Keldra1.8版本功能加载完成！"_gbk) != std::string::npos ||
-              t.find("请大家赞助一下作者,谢谢各位,感谢！"_gbk) != std::string::npos) {
-            return true;
-          }
-        }
-        return false;
-      },
-      8000))
-      << "no balloon of Keldra's";
 
   // The three pages, in their order (opened by the stand-in browser).
   const std::vector<std::string> pages(StartWebPages.begin(), StartWebPages.end());
