@@ -82,9 +82,13 @@ TEST(MapFlow, APlayerDownloadsAMapIntoTheGameFolderAndRestoresTheDefaultList) {
             (std::vector<std::wstring>{L"ClientZips.txt", GbkToWide(map.fileName)}));  // nothing half-written beside them
 
   // 恢复: the default list back, the downloaded map gone.
-  herotest::Activate(main);
-  driver::ClickControl(main, "恢复"_gbk);
-  HWND restored = driver::WaitForMessageBox("提醒 :"_gbk, keldra.Pid(), 10000);
+  // (A lost click shows no box; the player clicks again.)
+  HWND restored = nullptr;
+  for (int attempt = 0; attempt < 3 && !restored; ++attempt) {
+    herotest::Activate(main);
+    driver::ClickControl(main, "恢复"_gbk);
+    restored = driver::WaitForMessageBox("提醒 :"_gbk, keldra.Pid(), 6000);
+  }
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(driver::MessageBoxText(restored), "还原成功！"_gbk);
   EXPECT_TRUE(driver::AnswerMessageBox(restored));

@@ -51,6 +51,16 @@ class ScriptFlow : public KeldraTest {
     }
     ADD_FAILURE() << button << " did not write " << expected << "; the box holds " << driver::ControlText(main_, box);
   }
+  // The switch clicked into `on`; clicked again only while it still shows
+  // the other state, so a click lost by the virtual desktop is made up for
+  // and a click that arrived is never undone.
+  bool Switch(bool on) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Click(kSwitch);
+      if (driver::WaitUntil([&] { return driver::IsChecked(main_, kSwitch) == on; }, 4000)) return true;
+    }
+    return false;
+  }
   // A key pressed in a key box, as a player does: a click into it, the key.
   void PressKeyIn(const char* box, int vk) {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -130,8 +140,7 @@ TEST_F(ScriptFlow, AScriptBuiltWithThePageSavedLoadedArmedAndRunOnItsStartKey) {
   EXPECT_TRUE(WaitForText(kEditor, "按键(A)\r\n延时(100)\r\n鼠标(左键)\r\n按键(B)"_gbk)) << driver::ControlText(main_, kEditor);
 
   // Switched on: the lines can no longer be changed by the buttons.
-  Click(kSwitch);
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsChecked(main_, kSwitch); }, 5000));
+  ASSERT_TRUE(Switch(true));
   ASSERT_TRUE(driver::WaitUntil([&] { return !driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
   Sleep(400);  // the switch's 200 ms wait
 
@@ -158,7 +167,7 @@ TEST_F(ScriptFlow, AScriptBuiltWithThePageSavedLoadedArmedAndRunOnItsStartKey) {
   }
 
   // Switched off: the start key runs nothing.
-  Click(kSwitch);
+  ASSERT_TRUE(Switch(false));
   ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsEnabledControl(main_, "按钮EX8"_gbk); }, 5000));
   EXPECT_TRUE(PressStartKey(game, 0).empty());
 }
