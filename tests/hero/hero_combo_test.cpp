@@ -10,7 +10,7 @@
 
 #include "input/combo_entries.h"
 #include "input/combo_table.h"
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 #include "platform/gbk_literal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "input/hero_table.h"
 #include "shell/page_sets.h"
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 #include "platform/gbk_literal.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "shell/main_window_layout.h"
 #include "shell/page_sets.h"
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 #include "platform/gbk_literal.h"
 
 namespace {

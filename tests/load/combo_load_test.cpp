@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "input/combo_table.h"
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 #include "tests/support/input_recorder.h"
 #include "tests/support/keldra_driver.h"
 #include "platform/gbk_literal.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/gbk.h"
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 
 namespace loadtest {
 

@@ -126,22 +126,19 @@ class ScriptPage : public ::testing::Test {
   // Runs the save or open dialog of `button` and answers it with `path`
   // (confirming a replace when asked). The name the dialog proposed.
   std::wstring RunDialog(const char* button, const char* title, const std::wstring& path) {
-    Press(button);
-    HWND dialog = driver::WaitForMessageBox(title, Pid());
+    // A click lost by the virtual desktop opens nothing: pressed again. A
+    // press that arrived and is slow to show its dialog cannot run twice,
+    // since the open dialog disables the main window.
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+      Press(button);
+      dialog = driver::WaitForMessageBox(title, Pid(), 5000);
+    }
     EXPECT_NE(dialog, nullptr) << title;
     if (!dialog) return {};
     const std::wstring proposed = driver::FileDialogFileName(dialog);
-    EXPECT_TRUE(driver::AnswerFileDialog(dialog, path));
     // The save dialog asks before replacing a file, in a box of its title.
-    driver::WaitUntil(
-        [&] {
-          if (!IsWindowVisible(dialog)) return true;
-          HWND ask = driver::WaitForMessageBox(title, Pid(), 0);
-          if (ask && ask != dialog) driver::PressDialogButton(ask, IDYES);
-          return false;
-        },
-        10000, 50);
-    EXPECT_TRUE(driver::WaitUntilGone(dialog)) << title;
+    EXPECT_TRUE(driver::CompleteFileDialog(dialog, path, Pid())) << title;
     // The handler goes on after the dialog; let it finish its write or load.
     SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
     Sleep(100);
@@ -285,11 +282,21 @@ TEST_F(ScriptPage, LoadCases) {
     const std::wstring file = folder_.Path() + L"\\load" + std::to_wstring(++n) + L".lua";
     WriteBytes(file, c.file);
     RunDialog("按钮EX13"_gbk, kOpenTitle, file);
+    // The load runs on after the dialog has gone; on a loaded machine it can
+    // come late, and a save before it would write the old boxes.
+    const bool oneLine = c.startLine.find('\n') == std::string::npos;
+    if (oneLine) {
+      driver::WaitUntil([&] { return Text(kStartLine) == Shown(c.startLine) && Text(kEditor) == Shown(c.editor); }, 5000);
+    } else {
+      driver::WaitUntil([&] { return Text(kEditor) != "y"; }, 5000);
+    }
     // What the boxes hold, byte for byte: saved back, they give the start
-    // line, CR LF and the editor text.
+    // line, CR LF and the editor text (the write, too, can come late).
     const std::wstring back = folder_.Path() + L"\\back" + std::to_wstring(n) + L".lua";
+    const std::string expected = c.startLine + "\r\n" + c.editor;
     RunDialog("按钮EX12"_gbk, kSaveTitle, back);
-    EXPECT_EQ(ReadBytes(back), c.startLine + "\r\n" + c.editor);
+    driver::WaitUntil([&] { return ReadBytes(back) == expected; }, 5000);
+    EXPECT_EQ(ReadBytes(back), expected);
     // And what they show (a one-line box shows no line break).
     if (c.startLine.find('\n') == std::string::npos) {
       EXPECT_EQ(Text(kStartLine), Shown(c.startLine));

@@ -34,18 +34,9 @@ const wchar_t kDownloadTitle[] = L"下载中....";
 
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
-std::vector<uint8_t> CarriedList(const char* asset) {
-  return driver::ReadFileBytes(driver::WinePath(std::string(KELDRA_DATA_DIR "/assets/lists/") + asset));
-}
-
 // The default list, and the default list with one map's line after it.
-std::vector<uint8_t> DefaultList() { return CarriedList("clientzips.txt"); }
-std::vector<uint8_t> ListWith(std::string_view mapFile) {
-  std::vector<uint8_t> list = DefaultList();
-  std::string tail = "\r\n" + std::string(mapFile);
-  list.insert(list.end(), tail.begin(), tail.end());
-  return list;
-}
+std::vector<uint8_t> DefaultList() { return driver::DefaultClientZipsList(); }
+std::vector<uint8_t> ListWith(std::string_view mapFile) { return driver::ClientZipsListWith(mapFile); }
 
 struct WindowCount {
   DWORD pid;

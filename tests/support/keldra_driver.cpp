@@ -526,6 +526,22 @@ void ClickCloseButton(HWND window) {
   ClickAt(POINT{r.right - 23, r.top + 18});
 }
 
+int ClickUntilEnded(const KeldraProcess& keldra, HWND main, const std::function<void()>& click) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (IsWindow(main) && GetForegroundWindow() != main) {
+      SetForegroundWindow(main);
+      WaitUntil([main] { return GetForegroundWindow() == main; }, 2000);
+    }
+    click();
+    if (int code = keldra.WaitForExit(8000); code != -1) return code;
+  }
+  return keldra.WaitForExit();
+}
+
+int CloseWithCloseButton(const KeldraProcess& keldra, HWND main) {
+  return ClickUntilEnded(keldra, main, [main] { ClickCloseButton(main); });
+}
+
 void ClickListItem(HWND window, std::string_view list, int index) {
   HWND c = FindControl(window, list);
   if (!c) return;
@@ -585,6 +601,7 @@ struct AllSearch {
   DWORD pid;
   std::wstring title;
   std::vector<HWND> found;
+  bool anyTitle = false;
 };
 
 BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM lp) {
@@ -596,7 +613,7 @@ BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM lp) {
   GetClassNameW(hwnd, buf, 256);
   if (std::wstring(buf) != L"#32770") return TRUE;
   GetWindowTextW(hwnd, buf, 256);
-  if (s->title == buf) s->found.push_back(hwnd);
+  if (s->anyTitle || s->title == buf) s->found.push_back(hwnd);
   return TRUE;
 }
 
@@ -604,6 +621,12 @@ BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM lp) {
 
 std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid) {
   AllSearch s{pid, GbkToWide(title), {}};
+  EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+std::vector<HWND> DialogsOf(DWORD pid) {
+  AllSearch s{pid, {}, {}, true};
   EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
@@ -787,6 +810,23 @@ bool AnswerFileDialog(HWND dialog, const std::wstring& path) {
 
 bool WaitUntilGone(HWND window, int timeoutMs) {
   return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
+}
+
+bool CompleteFileDialog(HWND dialog, const std::wstring& path, DWORD pid, int timeoutMs) {
+  if (!AnswerFileDialog(dialog, path)) return false;
+  wchar_t title[256] = {};
+  GetWindowTextW(dialog, title, 256);
+  const std::string gbkTitle = WideToGbk(title);
+  WaitUntil(
+      [&] {
+        if (!IsWindowVisible(dialog)) return true;
+        for (HWND ask : MessageBoxes(gbkTitle, pid)) {
+          if (ask != dialog) PressDialogButton(ask, IDYES);
+        }
+        return false;
+      },
+      timeoutMs, 50);
+  return WaitUntilGone(dialog, 1000);
 }
 
 // --- the screen -------------------------------------------------------------

@@ -148,6 +148,14 @@ void SetControlText(HWND window, std::string_view name, std::string_view gbk);
 bool IsChecked(HWND window, std::string_view name);
 // A real click on the close button of a kit window's title strip.
 void ClickCloseButton(HWND window);
+// A player's click that ends the program (`click`, on the close button of
+// the main window or on the exit button), with the main window brought to
+// the front first; clicked again while the program still runs after a
+// while, since Wine's virtual desktop now and then loses a click on a
+// loaded machine (a click that ended nothing did nothing). The exit code,
+// -1 when it did not end.
+int ClickUntilEnded(const KeldraProcess& keldra, HWND main, const std::function<void()>& click);
+int CloseWithCloseButton(const KeldraProcess& keldra, HWND main);
 // Clicks item `index` (from 1) of a list box control of the window.
 void ClickListItem(HWND window, std::string_view list, int index);
 int ListCount(HWND window, std::string_view list);
@@ -175,6 +183,9 @@ void PressOk(HWND box);
 bool AnswerMessageBox(HWND box, int timeoutMs = 5000);
 // Every message box with this title of the process `pid` (0: any) showing now.
 std::vector<HWND> MessageBoxes(std::string_view title, DWORD pid = 0);
+// Every message box or dialog (#32770) of the process showing now, whatever
+// its title.
+std::vector<HWND> DialogsOf(DWORD pid);
 // Whether a message box with this title shows right now.
 bool MessageBoxShown(std::string_view title, DWORD pid = 0);
 
@@ -214,6 +225,11 @@ std::wstring FileDialogFileName(HWND dialog);
 bool AnswerFileDialog(HWND dialog, const std::wstring& path);
 // Whether the window is gone within the time.
 bool WaitUntilGone(HWND window, int timeoutMs = 10000);
+// A player's whole answer to an open or save dialog of process `pid`: the
+// path typed and OK pressed, a question whether to replace the file (a box
+// of the dialog's title) answered Yes; whether the dialog is gone within the
+// time.
+bool CompleteFileDialog(HWND dialog, const std::wstring& path, DWORD pid, int timeoutMs = 10000);
 
 // The whole screen as a PNG file; whether it was written.
 bool SaveScreenshot(const std::wstring& path);

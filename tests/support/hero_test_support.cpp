@@ -1,4 +1,4 @@
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 
 #include <sstream>
 #include <string>
@@ -18,10 +18,15 @@ bool Activate(HWND main) {
 }
 
 bool ShowPage(HWND main, std::string_view button) {
-  Activate(main);
-  driver::ClickControl(main, button);
-  return driver::WaitUntil([&] { return driver::HasSelectedLook(main, button); }, 5000) &&
-         driver::WaitForIdle(main);
+  // Wine's virtual desktop now and then loses a click on a loaded machine;
+  // a page button that did not take its selected look is clicked again, as
+  // a player would.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Activate(main);
+    driver::ClickControl(main, button);
+    if (driver::WaitUntil([&] { return driver::HasSelectedLook(main, button); }, 4000)) return driver::WaitForIdle(main);
+  }
+  return false;
 }
 
 bool PickHero(HWND main, int hero) {
