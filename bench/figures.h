@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdio>
 
-// FIGURE|what|Keldra's value|the reference's value|unit|target
+// FIGURE|what|Keldra's value|what the reference is|its value|unit|target
 // `target` says what the figure is held to ("ratio <= 0.5", "-" for none);
-// the ratio is Keldra's value over the reference's.
-inline void PrintFigure(const char* what, double keldra, double reference, const char* unit,
-                        const char* target = "-") {
-  std::printf("FIGURE|%s|%.3f|%.3f|%s|%s\n", what, keldra, reference, unit, target);
+// the ratio is Keldra's value over the reference's. No field holds a "|".
+inline void PrintFigure(const char* what, double keldra, const char* referenceName, double reference,
+                        const char* unit, const char* target = "-") {
+  std::printf("FIGURE|%s|%.3f|%s|%.3f|%s|%s\n", what, keldra, referenceName, reference, unit, target);
   std::fflush(stdout);
 }

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "platform/com_apartment.h"
+#include "platform/runtime/runtime.h"
+
 bool OpenInBrowser(std::string_view address) {
   const std::string parameters(address);
   // The build allows only URL characters in the addresses, so the narrow
@@ -15,4 +18,14 @@ bool OpenInBrowser(std::string_view address) {
 
 void OpenStartWebPages() {
   for (std::string_view page : StartWebPages) OpenInBrowser(page);
+}
+
+void OpenStartWebPagesInBackground() {
+  rt::StartThread([] {
+    // ShellExecute may hand the address to a shell extension, which wants COM
+    // on the calling thread.
+    const bool com = ComInit();
+    OpenStartWebPages();
+    ComUninit(com);
+  });
 }

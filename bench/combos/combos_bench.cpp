@@ -198,11 +198,12 @@ int main(int argc, char** argv) {
               Percentile(ks, 0.99), Percentile(ps, 0.99), Max(ks), Max(ps));
   std::printf("  latency median %.1f ms against %.1f ms, p90 %.1f against %.1f, max %.1f against %.1f\n",
               Percentile(kl, 0.5), Percentile(pl, 0.5), Percentile(kl, 0.9), Percentile(pl, 0.9), Max(kl), Max(pl));
-  PrintFigure("combo step error, median", Percentile(ks, 0.5), Percentile(ps, 0.5), "ms",
+  const char* kPlain = "keybd_event + Sleep player";
+  PrintFigure("combo step error, median", Percentile(ks, 0.5), kPlain, Percentile(ps, 0.5), "ms",
               "Keldra <= 1 ms, ratio <= 0.5");
-  PrintFigure("combo step error, p99", Percentile(ks, 0.99), Percentile(ps, 0.99), "ms");
-  PrintFigure("hotkey press to first key, median", Percentile(kl, 0.5), Percentile(pl, 0.5), "ms");
-  PrintFigure("hotkey press to first key, p90", Percentile(kl, 0.9), Percentile(pl, 0.9), "ms");
+  PrintFigure("combo step error, p99", Percentile(ks, 0.99), kPlain, Percentile(ps, 0.99), "ms");
+  PrintFigure("hotkey press to first key, median", Percentile(kl, 0.5), kPlain, Percentile(pl, 0.5), "ms");
+  PrintFigure("hotkey press to first key, p90", Percentile(kl, 0.9), kPlain, Percentile(pl, 0.9), "ms");
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   keldra.WaitForExit();

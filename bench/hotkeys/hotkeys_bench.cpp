@@ -237,7 +237,8 @@ DWORD WINAPI UiThread(LPVOID param) {
   std::printf("  bare loop, the same 255 queries per tick on this thread: %6.2f ms CPU per second\n", bare);
   std::printf("  the timer alone, no query:                               %6.2f ms CPU per second\n", timerAlone);
   std::printf("  bare loop on a thread that owns no window:               %6.2f ms CPU per second\n", windowless);
-  PrintFigure("hotkey poll CPU per idle second (38 records)", full.cpuMsPerSecond, bare, "ms/s",
+  PrintFigure("hotkey poll CPU per idle second (38 records)", full.cpuMsPerSecond,
+              "bare loop, the same 255 queries", bare, "ms/s",
               "ratio about 1");
   if (!periods.empty()) {
     std::printf("  poll period: median %.2f ms, p1 %.2f ms, p99 %.2f ms\n", Percentile(periods, 0.5),
