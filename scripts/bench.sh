@@ -29,8 +29,8 @@ done
 wants() { local x; for x in "${only[@]}"; do [ "$x" = "$1" ] && return 0; done; return 1; }
 
 build=build/x86_64
-if [ $quick -eq 1 ]; then combo_passes=1; startup_runs=3; download_rounds=3
-else combo_passes=3; startup_runs=7; download_rounds=5; fi
+if [ $quick -eq 1 ]; then combo_passes=1; startup_runs=3; idle_runs=1; download_rounds=3
+else combo_passes=3; startup_runs=7; idle_runs=3; download_rounds=5; fi
 
 [ -f $build/build.ninja ] || cmake -S . -B $build -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -61,6 +61,7 @@ run() {  # name, command...
 wants combos && run combos wine $build/bin/bench_combos.exe $combo_passes
 wants hotkeys && run hotkeys wine $build/bin/bench_hotkeys.exe
 wants startup && run startup wine $build/bin/bench_startup.exe $startup_runs
+wants startup && run idle bench/startup/idle_cpu.sh $build $idle_runs
 wants script && run script wine $build/bin/bench_script.exe
 wants zip && run zip bench/zip/run.sh
 wants download && run download bench/download/run.sh $build $download_rounds

@@ -4,10 +4,9 @@
 // the two; asserts nothing.
 //
 // For each run: the time from just before CreateProcess to the program's
-// window being visible (polled every millisecond), the working set 5 s after
-// the start, and the CPU time the idle program uses per second from 5 s to
-// 10 s after the start (one whole cycle of Keldra's home pictures, with its
-// scrolling line moving all along).
+// window being visible (polled every millisecond), and the working set 5 s
+// after the start. (The idle CPU is measured by idle_cpu.sh from Linux:
+// under Wine, GetProcessTimes of another process reports a small part of it.)
 //
 // Keldra's three start pages go to the tests' stand-in browser, which ends at
 // once, so no browser window is measured along with it.
@@ -27,15 +26,7 @@ namespace {
 struct Run {
   double shownMs = -1;
   double workingSetMb = 0;
-  double idleCpuMsPerSecond = 0;
 };
-
-double ProcessCpuMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
-  auto v = [](FILETIME f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
-  return static_cast<double>(v(kernel) + v(user)) / 10000.0;
-}
 
 struct Search {
   DWORD pid;
@@ -83,10 +74,6 @@ Run Measure(const std::wstring& exe, const wchar_t* title) {
   PROCESS_MEMORY_COUNTERS pmc{};
   pmc.cb = sizeof pmc;
   if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc)) run.workingSetMb = pmc.WorkingSetSize / (1024.0 * 1024.0);
-  const double cpu0 = ProcessCpuMs(pi.hProcess);
-  const int64_t idle0 = rt::CounterNow();
-  WaitUntilMs(start, 10000);
-  run.idleCpuMsPerSecond = (ProcessCpuMs(pi.hProcess) - cpu0) / (rt::CounterMs(rt::CounterNow() - idle0) / 1000.0);
   TerminateProcess(pi.hProcess, 0);
   WaitForSingleObject(pi.hProcess, 5000);
   CloseHandle(pi.hThread);
@@ -119,9 +106,8 @@ int main(int argc, char** argv) {
     r.push_back(Measure(reference, L"Reference"));
     k.push_back(Measure(keldra, L"Keldra"));
     std::printf("run %d: window shown  Keldra %7.1f ms  reference %7.1f ms | working set at 5 s  Keldra %6.1f MB  "
-                "reference %6.1f MB | idle CPU  Keldra %6.1f ms/s  reference %6.1f ms/s\n",
-                i + 1, k.back().shownMs, r.back().shownMs, k.back().workingSetMb, r.back().workingSetMb,
-                k.back().idleCpuMsPerSecond, r.back().idleCpuMsPerSecond);
+                "reference %6.1f MB\n",
+                i + 1, k.back().shownMs, r.back().shownMs, k.back().workingSetMb, r.back().workingSetMb);
     std::fflush(stdout);
   }
   auto med = [](const std::vector<Run>& v, double Run::*field) {
@@ -134,11 +120,8 @@ int main(int argc, char** argv) {
   std::printf("\nmedians of %d runs:\n", runs);
   std::printf("  process start to window shown: Keldra %.1f ms, reference %.1f ms, ratio %.2f\n", ks, rs, ks / rs);
   std::printf("  working set 5 s after start:   Keldra %.1f MB, reference %.1f MB, ratio %.2f\n", kw, rw, kw / rw);
-  const double kc = med(k, &Run::idleCpuMsPerSecond), rc = med(r, &Run::idleCpuMsPerSecond);
-  std::printf("  idle CPU, 5 s to 10 s:          Keldra %.1f ms/s, reference %.1f ms/s\n", kc, rc);
   const char* kMinimal = "minimal Win32 window program";
   PrintFigure("start-up to window shown, median", ks, kMinimal, rs, "ms", "ratio <= 1.2");
   PrintFigure("working set 5 s after start, median", kw, kMinimal, rw, "MB", "ratio <= 1.5");
-  PrintFigure("idle CPU on the home page, median", kc, kMinimal, rc, "ms/s");
   return 0;
 }
