@@ -11,7 +11,7 @@
 #
 # Builds what it needs in build/x86_64 (and build/native-bench for the native
 # extraction), starts the build folder's Wine environment if it is not up,
-# and stops it again if it started it. The full run takes about 15 minutes
+# and stops it again if it started it. The full run takes about 20 minutes
 # and 1.5 GB of disk in build/; the machine should be as quiet as it can be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +30,7 @@ wants() { local x; for x in "${only[@]}"; do [ "$x" = "$1" ] && return 0; done; 
 
 build=build/x86_64
 if [ $quick -eq 1 ]; then combo_passes=1; startup_runs=3; idle_runs=1; download_rounds=3
-else combo_passes=3; startup_runs=7; idle_runs=3; download_rounds=5; fi
+else combo_passes=2; startup_runs=7; idle_runs=3; download_rounds=5; fi
 
 [ -f $build/build.ninja ] || cmake -S . -B $build -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -71,12 +71,15 @@ echo "=== all figures, each beside its reference measured in the same run"
 echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')),"\
      "$(. /etc/os-release && echo "$PRETTY_NAME"), $(/usr/lib/wine/wine64 --version 2>/dev/null || echo wine)"
 echo "load average (1, 5, 15 min): $load_before before, $load_after after"
-cat "$out"/*.txt | grep '^FIGURE|' | python3 -c '
+grep -h '^FIGURE|' "$out"/*.txt > "$out/figures" || true
+python3 - "$out/figures" <<'PY'
 import sys
-rows = [l.rstrip("\n").split("|")[1:] for l in sys.stdin]
-print(f"{\"figure\":48} {\"Keldra\":>9} {\"reference\":>9} {\"unit\":>5} {\"ratio\":>6}  {\"the reference\":36} target")
+rows = [line.rstrip("\n").split("|")[1:] for line in open(sys.argv[1])]
+head = ("figure", "Keldra", "reference", "unit", "ratio", "the reference", "target")
+print(f"{head[0]:52} {head[1]:>9} {head[2]:>9} {head[3]:>5} {head[4]:>6}  {head[5]:36} {head[6]}")
 for what, k, name, r, unit, target in rows:
     k, r = float(k), float(r)
     ratio = f"{k / r:6.2f}" if r else "     -"
-    print(f"{what:48} {k:9.2f} {r:9.2f} {unit:>5} {ratio}  {name:36} {target if target != \"-\" else \"\"}")
-'
+    target = "" if target == "-" else target
+    print(f"{what:52} {k:9.2f} {r:9.2f} {unit:>5} {ratio}  {name:36} {target}")
+PY
