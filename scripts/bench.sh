@@ -52,10 +52,13 @@ wine() { scripts/wine-env.sh exec $build /usr/lib/wine/wine64 "$@"; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # Runs one benchmark, showing its output and keeping it for the table.
+count=0
 run() {  # name, command...
   local name=$1; shift
+  count=$((count + 1))
   echo "=== $name"
-  "$@" 2>&1 | tr -d '\r' | tee "$out/$name.txt" || echo "($name ended with an error)"
+  # Numbered, so the table keeps the order of the run.
+  "$@" 2>&1 | tr -d '\r' | tee "$out/$(printf %02d $count)-$name.txt" || echo "($name ended with an error)"
   echo
 }
 wants combos && run combos wine $build/bin/bench_combos.exe $combo_passes
