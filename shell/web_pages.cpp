@@ -28,16 +28,21 @@ namespace {
 // it for good.
 constexpr DWORD kEndWaitMs = 5000;
 
+DWORD WINAPI OpenStartWebPagesThread(LPVOID) {
+  // ShellExecute may hand the address to a shell extension, which wants COM
+  // on the calling thread.
+  const bool com = ComInit();
+  OpenStartWebPages();
+  ComUninit(com);
+  return 0;
+}
+
 class StartPagesThread {
  public:
-  ~StartPagesThread() { Wait(); }  // an end that runs no end routines
-  void Start() {
-    handle_ = CreateThread(nullptr, 0, Run, nullptr, 0, nullptr);
-    if (!handle_) {
-      OpenStartWebPages();  // no thread to be had: here, as they always were
-      return;
-    }
-    rt::RegisterEndRoutine([] { pagesThread.Wait(); });
+  ~StartPagesThread() { Wait(); }  // for an end that runs no end routines
+  bool Start() {
+    if (!handle_) handle_ = CreateThread(nullptr, 0, OpenStartWebPagesThread, nullptr, 0, nullptr);
+    return handle_ != nullptr;
   }
   void Wait() {
     if (!handle_) return;
@@ -47,21 +52,17 @@ class StartPagesThread {
   }
 
  private:
-  static DWORD WINAPI Run(LPVOID) {
-    // ShellExecute may hand the address to a shell extension, which wants
-    // COM on the calling thread.
-    const bool com = ComInit();
-    OpenStartWebPages();
-    ComUninit(com);
-    return 0;
-  }
-  static StartPagesThread pagesThread;
-  friend void ::OpenStartWebPagesInBackground();
   HANDLE handle_ = nullptr;
 };
 
-StartPagesThread StartPagesThread::pagesThread;
+StartPagesThread pagesThread;
 
 }  // namespace
 
-void OpenStartWebPagesInBackground() { StartPagesThread::pagesThread.Start(); }
+void OpenStartWebPagesInBackground() {
+  if (!pagesThread.Start()) {
+    OpenStartWebPages();  // no thread to be had: here, as they always were
+    return;
+  }
+  rt::RegisterEndRoutine([] { pagesThread.Wait(); });
+}
