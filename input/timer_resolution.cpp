@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/runtime/system_library.h"
+
 namespace {
 
 // Windows 11 ignores a process's timer-resolution request while none of its
@@ -26,7 +28,10 @@ void KeepResolutionWhileHidden() {
 BOOL CALLBACK RaiseOnce(PINIT_ONCE, PVOID, PVOID*) {
   KeepResolutionWhileHidden();
   // Never ended: the system drops the request when the process exits.
-  timeBeginPeriod(1);
+  // Looked up, not imported: only systems without high-resolution waitable
+  // timers get here, and the start-up need not load winmm for them.
+  using TimeBeginPeriodFn = MMRESULT(WINAPI*)(UINT);
+  if (const auto begin = rt::SystemFunction<TimeBeginPeriodFn>(L"winmm.dll", "timeBeginPeriod")) begin(1);
   return TRUE;
 }
 

@@ -37,7 +37,9 @@ void OnMainWindowCreated(kit::Window& window) {
   BindHomePage(window);
 
   // The start-up proper; no step depends on an earlier one having worked.
-  OpenStartWebPages();
+  // The pages open beside the rest of it, so the window need not wait for
+  // the browser to start three times.
+  OpenStartWebPagesInBackground();
   // The game folder exactly as the game's installer stored it.
   SetGameFolderPath(ProgramRegistry().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"));
   AddTrayIcon(window.Handle(), {}, "Keldra");

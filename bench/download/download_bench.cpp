@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "platform/download/download.h"
 #include "platform/gbk.h"
 #include "skins/download_records.h"
@@ -76,6 +77,7 @@ int wmain(int argc, wchar_t** argv) {
   if (curl > 0) {
     std::printf("curl (one connection, native):                            median %.1f MB/s\n", curl);
     std::printf("ratio component / curl: %.2f\n", median / curl);
+    PrintFigure("download of 256 MB from a local nginx, median", median, "curl (native)", curl, "MB/s", "higher is better");
   }
   return 0;
 }

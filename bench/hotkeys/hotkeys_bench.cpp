@@ -3,19 +3,17 @@
 //
 // 1. The poll's CPU time per second of idle running, with an empty table and
 //    with 38 records, measured on the UI thread that runs it (its message
-//    loop included), plus the cost of one tick called directly.
+//    loop included), plus the cost of one tick called directly; beside it,
+//    on the same thread, the reference: a bare loop making the same 255
+//    GetAsyncKeyState queries per tick of the same timer. Then, to show the
+//    cause, the timer alone and the bare loop on a thread without windows.
 // 2. A 12-key sequence played with PressKey (50 ms holds and gaps) into a
 //    recording window, 9 rounds = 108 steps; each hold and each gap measured
 //    where the window receives the keys, against 50 ms. The same events are
 //    also timed by a low-level keyboard hook, which sees them as the system
 //    takes them in: the two differ by what delivery to the window adds.
-// 3. Every one of the 37 combo sequences played through the real hotkey path
-//    (armed on its hotkey, fired by a key press, played by its thread entry)
-//    into the recording window, keys and clicks; per combo its event span
-//    against the table's nominal span and its worst step error (the largest
-//    difference between an interval of two received events and the nominal
-//    one). Beside it, in the same run, the same sequence played by a plain
-//    keybd_event / mouse_event + Sleep loop, as a typical macro tool does.
+// (The combos themselves are timed through the real program by
+// bench_combos, as a game window in another process sees them.)
 #include <windows.h>
 
 #include <algorithm>
@@ -24,9 +22,7 @@
 #include <mutex>
 #include <vector>
 
-#include "input/combo_entries.h"
-#include "input/combo_player.h"
-#include "input/combo_table.h"
+#include "bench/figures.h"
 #include "input/hotkeys.h"
 #include "input/key_synthesis.h"
 #include "input/timer_resolution.h"
@@ -53,42 +49,16 @@ struct KeyEvent {
 };
 std::vector<KeyEvent> hooked;  // hook thread only until the end
 
-// Everything the recording window receives while combos play, keys and
-// clicks, read by the main thread as they come.
-struct InputEvent {
-  UINT message;
-  WPARAM vk;
-  int64_t at;
-};
-std::mutex playedMutex;
-std::vector<InputEvent> played;
-// The key sequence's part of it, until the combos begin.
+// The key sequence as the recording window receives it.
+std::mutex receivedMutex;
 std::vector<KeyEvent> received;
-bool keySequenceDone = false;
-
-// Sent by the main thread to arm one combo entry on its hotkey, on the UI
-// thread as the program's check boxes do: wParam the entry, lParam the key.
-constexpr UINT kMsgArm = WM_APP + 1;
 
 LRESULT CALLBACK RecorderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: {
-      const int64_t now = Counter();
-      const bool key = msg == WM_KEYDOWN || msg == WM_KEYUP;
-      std::lock_guard lock(playedMutex);
-      if (key && !keySequenceDone) received.push_back({msg == WM_KEYDOWN, wParam, now});
-      played.push_back({msg, key ? wParam : 0, now});
-      return 0;
-    }
-    case kMsgArm:
-      UnregisterHotkey();
-      RegisterHotkey(ComboThreadEntry(static_cast<int>(wParam)), static_cast<int>(lParam));
-      return 0;
+  if (msg == WM_KEYDOWN || msg == WM_KEYUP) {
+    const int64_t now = Counter();
+    std::lock_guard lock(receivedMutex);
+    received.push_back({msg == WM_KEYDOWN, wParam, now});
+    return 0;
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -142,6 +112,34 @@ IdleCost MeasureIdle(double seconds) {
   rt::DelayWithEvents(static_cast<int>(seconds * 1000));
   const double wall = Ms(Counter() - t0) / 1000;
   return {(ThreadCpuMs() - cpu0) / wall, static_cast<double>(HotkeyPollCount() - ticks0) / wall};
+}
+
+// The reference: the least a 10 ms poll of the key state can be, the same
+// 255 GetAsyncKeyState queries per tick of a thread timer and nothing else.
+void CALLBACK BareLoopTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+  for (int vk = 1; vk <= 255; ++vk) GetAsyncKeyState(vk);
+}
+void CALLBACK EmptyTimerProc(HWND, UINT, UINT_PTR, DWORD) {}
+
+// The CPU per second of a thread timer at the poll's period with `proc`, on
+// the calling thread.
+double TimerCpuMsPerSecond(TIMERPROC proc, double seconds) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, DefaultHotkeyPollPeriod, proc);
+  rt::DelayWithEvents(200);
+  const double cpu0 = ThreadCpuMs();
+  const int64_t t0 = Counter();
+  rt::DelayWithEvents(static_cast<int>(seconds * 1000));
+  const double wall = Ms(Counter() - t0) / 1000;
+  const double cpu = (ThreadCpuMs() - cpu0) / wall;
+  KillTimer(nullptr, timer);
+  return cpu;
+}
+
+// The bare loop on a thread that owns no window: under Wine each query of
+// a thread with windows first checks that thread's X connection for events.
+DWORD WINAPI WindowlessBareLoop(LPVOID result) {
+  *static_cast<double*>(result) = TimerCpuMsPerSecond(BareLoopTimerProc, 5);
+  return 0;
 }
 
 double MicrosecondsPerTick(int n) {
@@ -221,11 +219,27 @@ DWORD WINAPI UiThread(LPVOID param) {
   rt::DelayWithEvents(200);
   IdleCost full = MeasureIdle(5);
   const double fullTick = MicrosecondsPerTick(2000);
+  UnregisterHotkey();
+
+  // The references on the same thread, then the bare loop on a thread
+  // without windows.
+  const double bare = TimerCpuMsPerSecond(BareLoopTimerProc, 5);
+  const double timerAlone = TimerCpuMsPerSecond(EmptyTimerProc, 5);
+  double windowless = 0;
+  HANDLE other = CreateThread(nullptr, 0, WindowlessBareLoop, &windowless, 0, nullptr);
+  WaitForSingleObject(other, INFINITE);
+  CloseHandle(other);
 
   std::printf("  empty table: %6.2f ms CPU per second, %5.1f ticks/s, one tick %7.1f us\n", empty.cpuMsPerSecond,
               empty.ticksPerSecond, emptyTick);
   std::printf("  38 records:  %6.2f ms CPU per second, %5.1f ticks/s, one tick %7.1f us\n", full.cpuMsPerSecond,
               full.ticksPerSecond, fullTick);
+  std::printf("  bare loop, the same 255 queries per tick on this thread: %6.2f ms CPU per second\n", bare);
+  std::printf("  the timer alone, no query:                               %6.2f ms CPU per second\n", timerAlone);
+  std::printf("  bare loop on a thread that owns no window:               %6.2f ms CPU per second\n", windowless);
+  PrintFigure("hotkey poll CPU per idle second (38 records)", full.cpuMsPerSecond,
+              "bare loop, the same 255 queries", bare, "ms/s",
+              "ratio about 1");
   if (!periods.empty()) {
     std::printf("  poll period: median %.2f ms, p1 %.2f ms, p99 %.2f ms\n", Percentile(periods, 0.5),
                 Percentile(periods, 0.01), Percentile(periods, 0.99));
@@ -236,164 +250,13 @@ DWORD WINAPI UiThread(LPVOID param) {
   SetFocus(shared->recorder);
   rt::DelayWithEvents(100);
   {
-    std::lock_guard lock(playedMutex);
+    std::lock_guard lock(receivedMutex);
     received.clear();
   }
   SetEvent(shared->ready);
   while (WaitForSingleObject(shared->done, 0) != WAIT_OBJECT_0) rt::DelayWithEvents(5);
   rt::DelayWithEvents(200);
   return 0;
-}
-
-// --- combos ---------------------------------------------------------------
-
-// The nominal events of a sequence as the recording window receives them.
-std::vector<InputEvent> Nominal(std::span<const ComboStep> steps, std::vector<int>* atMs) {
-  std::vector<InputEvent> events;
-  for (const ComboEvent& e : NominalEvents(steps)) {
-    const bool right = e.value == kComboClickRight;
-    UINT message = 0;
-    switch (e.kind) {
-      case ComboEvent::KeyDown: message = WM_KEYDOWN; break;
-      case ComboEvent::KeyUp: message = WM_KEYUP; break;
-      case ComboEvent::ButtonDown: message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
-      case ComboEvent::ButtonUp: message = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
-    }
-    events.push_back({message, e.kind == ComboEvent::KeyDown || e.kind == ComboEvent::KeyUp
-                                   ? static_cast<WPARAM>(e.value) : 0, 0});
-    atMs->push_back(e.atMs);
-  }
-  return events;
-}
-
-struct RunFigures {
-  bool complete = false;  // every event came, in order
-  double latencyMs = 0;   // from the trigger to the first event
-  double spanMs = 0;      // first to last event
-  double worstStepMs = 0; // largest |interval - nominal interval|
-  std::vector<double> stepErrors;
-};
-
-// The events received since `from`, without the trigger key's, judged against
-// the sequence.
-RunFigures Judge(std::span<const ComboStep> steps, size_t from, int64_t trigger, int triggerKey) {
-  std::vector<InputEvent> got;
-  {
-    std::lock_guard lock(playedMutex);
-    for (size_t i = from; i < played.size(); ++i) {
-      if (played[i].vk != static_cast<WPARAM>(triggerKey) || played[i].message >= WM_MOUSEFIRST) {
-        got.push_back(played[i]);
-      }
-    }
-  }
-  std::vector<int> at;
-  const std::vector<InputEvent> nominal = Nominal(steps, &at);
-  RunFigures f;
-  if (got.size() != nominal.size()) return f;
-  for (size_t i = 0; i < got.size(); ++i) {
-    if (got[i].message != nominal[i].message || got[i].vk != nominal[i].vk) return f;
-  }
-  f.complete = true;
-  f.latencyMs = trigger ? Ms(got.front().at - trigger) : 0;
-  f.spanMs = Ms(got.back().at - got.front().at);
-  for (size_t i = 1; i < got.size(); ++i) {
-    const double error = Ms(got[i].at - got[i - 1].at) - (at[i] - at[i - 1]);
-    f.stepErrors.push_back(error < 0 ? -error : error);
-    f.worstStepMs = std::max(f.worstStepMs, f.stepErrors.back());
-  }
-  return f;
-}
-
-size_t PlayedCount() {
-  std::lock_guard lock(playedMutex);
-  return played.size();
-}
-
-// What a typical macro tool does: the same steps with keybd_event,
-// mouse_event and Sleep, nothing else.
-void PlayPlainLoop(std::span<const ComboStep> steps) {
-  for (const ComboStep& step : steps) {
-    switch (step.kind) {
-      case ComboStepKind::Key: {
-        const BYTE vk = static_cast<BYTE>(step.value);
-        const BYTE scan = static_cast<BYTE>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-        keybd_event(vk, scan, 0, 0);
-        Sleep(kComboKeyHoldMs);
-        keybd_event(vk, scan, KEYEVENTF_KEYUP, 0);
-        Sleep(kComboKeyHoldMs);
-        break;
-      }
-      case ComboStepKind::Wait: Sleep(static_cast<DWORD>(step.value)); break;
-      case ComboStepKind::Click:
-        mouse_event(step.value == kComboClickRight ? MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP
-                                                   : MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP,
-                    0, 0, 0, 0);
-        break;
-    }
-  }
-}
-
-void BenchCombos(HWND recorder) {
-  RECT r{};
-  GetWindowRect(recorder, &r);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);  // clicks land on the recorder
-  std::printf("\nCombos: each of the 37 sequences through the hotkey path (Keldra) and by a plain\n"
-              "keybd_event + Sleep loop (reference), received by the recording window.\n"
-              "  span: first to last event, against the table's nominal; worst: largest step error\n");
-  std::printf("  %-10s %5s %5s | %8s %8s %8s | %8s %8s\n", "combo", "key", "nom", "latency", "span", "worst",
-              "span", "worst");
-  std::vector<double> keldraErrors, plainErrors;
-  double keldraWorstSum = 0, plainWorstSum = 0;
-  int counted = 0;
-  for (int entry = 1; entry <= ComboEntryCount(); ++entry) {
-    // The entry's first row: its hotkey and its name.
-    const ComboOption& option = *std::find_if(ComboOptionTable().begin(), ComboOptionTable().end(),
-                                              [entry](const ComboOption& o) { return ComboEntryIndex(o) == entry; });
-    std::vector<int> at;
-    Nominal(option.sequence, &at);
-    const int nominalSpan = at.empty() ? 0 : at.back() - at.front();
-
-    SendMessageW(recorder, kMsgArm, static_cast<WPARAM>(entry), option.hotkey);
-    SetForegroundWindow(recorder);
-    Sleep(100);
-    size_t from = PlayedCount();
-    const BYTE key = static_cast<BYTE>(option.hotkey);
-    const int64_t trigger = Counter();
-    keybd_event(key, static_cast<BYTE>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)), 0, 0);
-    Sleep(120);
-    keybd_event(key, static_cast<BYTE>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)), KEYEVENTF_KEYUP, 0);
-    Sleep(static_cast<DWORD>(NominalDurationMs(option.sequence) + 400));
-    const RunFigures keldra = Judge(option.sequence, from, trigger, option.hotkey);
-
-    from = PlayedCount();
-    PlayPlainLoop(option.sequence);
-    Sleep(300);
-    const RunFigures plain = Judge(option.sequence, from, 0, 0);
-
-    std::string name(option.checkBox);  // GBK; printed as bytes
-    if (!keldra.complete || !plain.complete) {
-      std::printf("  %-10s %5c %5d | %s\n", name.c_str(), option.hotkey, nominalSpan,
-                  !keldra.complete ? "Keldra's run was incomplete or out of order" : "reference run incomplete");
-      continue;
-    }
-    std::printf("  %-10s %5c %5d | %8.1f %8.1f %8.2f | %8.1f %8.2f\n", name.c_str(), option.hotkey, nominalSpan,
-                keldra.latencyMs, keldra.spanMs, keldra.worstStepMs, plain.spanMs, plain.worstStepMs);
-    keldraErrors.insert(keldraErrors.end(), keldra.stepErrors.begin(), keldra.stepErrors.end());
-    plainErrors.insert(plainErrors.end(), plain.stepErrors.begin(), plain.stepErrors.end());
-    keldraWorstSum += keldra.worstStepMs;
-    plainWorstSum += plain.worstStepMs;
-    ++counted;
-  }
-  SendMessageW(recorder, kMsgArm, 0, 0);  // disarms everything; entry 0 arms nothing
-  if (counted == 0 || keldraErrors.empty() || plainErrors.empty()) return;
-  const double km = Percentile(keldraErrors, 0.5), kp = Percentile(keldraErrors, 0.99);
-  const double pm = Percentile(plainErrors, 0.5), pp = Percentile(plainErrors, 0.99);
-  std::printf("  %d combos, %zu steps each way\n", counted, keldraErrors.size());
-  std::printf("  |step error| median: Keldra %.2f ms, reference %.2f ms, ratio %.2f\n", km, pm, pm > 0 ? km / pm : 0);
-  std::printf("  |step error| p99:    Keldra %.2f ms, reference %.2f ms, ratio %.2f\n", kp, pp, pp > 0 ? kp / pp : 0);
-  std::printf("  worst step error, mean over combos: Keldra %.2f ms, reference %.2f ms, ratio %.2f\n",
-              keldraWorstSum / counted, plainWorstSum / counted,
-              plainWorstSum > 0 ? keldraWorstSum / plainWorstSum : 0);
 }
 
 bool HighResolutionTimers() {
@@ -430,9 +293,8 @@ int main() {
   WaitForSingleObject(hookThread, INFINITE);
   std::vector<KeyEvent> sequenceReceived;
   {
-    std::lock_guard lock(playedMutex);
+    std::lock_guard lock(receivedMutex);
     sequenceReceived = received;
-    keySequenceDone = true;  // the combos' keys are not the sequence's
   }
 
   std::printf("\nKey sequence: %d steps of PressKey (hold 50 ms, gap 50 ms), %.0f ms, %.2f ms per step (100 intended)\n",
@@ -455,7 +317,6 @@ int main() {
   }
   std::fflush(stdout);
 
-  BenchCombos(shared.recorder);
   SetEvent(shared.done);
   WaitForSingleObject(ui, INFINITE);
   return 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/figures.h"
 #include "input/command_interpreter.h"
 #include "input/regex_object.h"
 #include "input/text_routines.h"
@@ -32,7 +33,7 @@ std::string MakeScript(int lines) {
 }
 
 template <typename F>
-void Measure(const char* what, int rounds, F&& body, const char* unit = nullptr, double perRound = 0) {
+double Measure(const char* what, int rounds, F&& body, const char* unit = nullptr, double perRound = 0) {
   std::vector<double> ms;
   for (int r = 0; r < rounds; ++r) {
     const auto start = Clock::now();
@@ -44,6 +45,7 @@ void Measure(const char* what, int rounds, F&& body, const char* unit = nullptr,
               ms.back());
   if (unit) std::printf("  (%.0f %s/s)", perRound / (ms[ms.size() / 2] / 1000.0), unit);
   std::printf("\n");
+  return ms[ms.size() / 2];
 }
 
 }  // namespace
@@ -57,15 +59,19 @@ int main() {
   CommandInterpreter interpreter;
   for (const char* name : {"延时"_gbk, "鼠标"_gbk, "按键"_gbk}) interpreter.AddCommand(name, Count, 1);
 
-  Measure("RunScriptText (find and dispatch every call)", kRounds, [&] {
+  const double run = Measure("RunScriptText (find and dispatch every call)", kRounds, [&] {
     calls = 0;
     interpreter.RunScriptText(script);
     if (calls != kLines) std::printf("wrong call count %ld\n", calls.load());
   }, "calls", kLines);
-  Measure("  FindMatches with the call pattern only", kRounds, [&] {
+  const double search = Measure("  FindMatches with the call pattern only", kRounds, [&] {
     RegexObject regex;
     regex.FindMatches("(.*?)\\((.*?)\\)", script);
   });
+  // The reference: the least any interpreter of this script does, the one
+  // search of its call pattern over the whole text.
+  PrintFigure("10,000 script lines through the interpreter, median", run,
+              "the call pattern's one search alone", search, "ms");
   Measure("  RegexObject built and disposed (COM start, stop)", kRounds, [] { RegexObject regex; });
   Measure("RunScriptText of a 1-line script", kRounds, [&] { interpreter.RunScriptText("按键(Q)"_gbk); });
   Measure("RemoveBlankLines of the script", kRounds, [&] {

@@ -5,7 +5,8 @@
 //
 // For each run: the time from just before CreateProcess to the program's
 // window being visible (polled every millisecond), and the working set 5 s
-// after the start.
+// after the start. (The idle CPU is measured by idle_cpu.sh from Linux:
+// under Wine, GetProcessTimes of another process reports a small part of it.)
 //
 // Keldra's three start pages go to the tests' stand-in browser, which ends at
 // once, so no browser window is measured along with it.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "tests/support/keldra_driver.h"
 
 namespace {
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     r.push_back(Measure(reference, L"Reference"));
     k.push_back(Measure(keldra, L"Keldra"));
-    std::printf("run %d: window shown  Keldra %7.1f ms  reference %7.1f ms | working set at 5 s  Keldra %6.1f MB  reference %6.1f MB\n",
+    std::printf("run %d: window shown  Keldra %7.1f ms  reference %7.1f ms | working set at 5 s  Keldra %6.1f MB  "
+                "reference %6.1f MB\n",
                 i + 1, k.back().shownMs, r.back().shownMs, k.back().workingSetMb, r.back().workingSetMb);
     std::fflush(stdout);
   }
@@ -117,5 +120,8 @@ int main(int argc, char** argv) {
   std::printf("\nmedians of %d runs:\n", runs);
   std::printf("  process start to window shown: Keldra %.1f ms, reference %.1f ms, ratio %.2f\n", ks, rs, ks / rs);
   std::printf("  working set 5 s after start:   Keldra %.1f MB, reference %.1f MB, ratio %.2f\n", kw, rw, kw / rw);
+  const char* kMinimal = "minimal Win32 window program";
+  PrintFigure("start-up to window shown, median", ks, kMinimal, rs, "ms", "ratio <= 1.2");
+  PrintFigure("working set 5 s after start, median", kw, kMinimal, rw, "MB", "ratio <= 1.5");
   return 0;
 }

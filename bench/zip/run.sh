@@ -41,4 +41,8 @@ print(f"{'archive':8} {'unzip -o':>10} {'native':>10} {'ratio':>6} {'Wine':>10} 
 for a in ("pack", "many"):
     u, n, w = native[(a, "unzip")], native[(a, "keldra")], wine[(a, "keldra")]
     print(f"{a:8} {u:8.1f}ms {n:8.1f}ms {n/u:6.2f} {w:8.1f}ms {w/u:6.2f}")
+what = {"pack": "extraction of the largest carried pack", "many": "extraction of 200 MB in 1,440 files"}
+for a in ("pack", "many"):
+    print(f"FIGURE|{what[a]}, under Wine|{wine[(a, 'keldra')]:.3f}|unzip -o (native)|{native[(a, 'unzip')]:.3f}|ms|-")
+    print(f"FIGURE|{what[a]}, native|{native[(a, 'keldra')]:.3f}|unzip -o (native)|{native[(a, 'unzip')]:.3f}|ms|-")
 PY

@@ -6,6 +6,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/runtime/system_library.h"
 
 namespace kit {
 
@@ -42,8 +43,12 @@ bool FileDialog::Open() {
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
               (kind == kSave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
 
-  BOOL ok = kind == kSave ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-  if (!ok) return false;
+  // Looked up here rather than imported, so the start-up does not load the
+  // dialogs' library for a dialog most sessions never open.
+  using DialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  const auto dialog =
+      rt::SystemFunction<DialogFn>(L"comdlg32.dll", kind == kSave ? "GetSaveFileNameW" : "GetOpenFileNameW");
+  if (!dialog || !dialog(&ofn)) return false;
   fileName = WideToGbk(path.data());
   return true;
 }

@@ -17,12 +17,16 @@ struct PictureFrames {
   IStream* stream = nullptr;  // GDI+ reads the image from it for as long as it lives
   std::unique_ptr<Gdiplus::Image> image;
   std::vector<UINT> delaysMs;  // per frame; one entry for a still picture
-  // The frame drawn at the control's size, made when the frame changes.
-  std::unique_ptr<Gdiplus::Bitmap> rendered;
+  // The frame drawn at the control's size, made when the frame changes. It
+  // lives in a DIB section, so that a paint is one BitBlt: drawing a bitmap
+  // onto a window with GDI+ costs several times that, and an animation
+  // paints 33 times a second for as long as the program runs.
+  HBITMAP renderedDib = nullptr;
+  int renderedWidth = 0, renderedHeight = 0;
   int renderedFrame = -1;
 
   ~PictureFrames() {
-    rendered.reset();
+    if (renderedDib) DeleteObject(renderedDib);
     image.reset();
     if (stream) stream->Release();
   }
@@ -71,16 +75,36 @@ std::shared_ptr<PictureFrames> Decode(std::span<const uint8_t> bytes) {
 
 // Draws the frame into the cache at the control's size (window's thread).
 void Render(PictureFrames& frames, int frame, int width, int height) {
-  if (frames.rendered && frames.renderedFrame == frame && static_cast<int>(frames.rendered->GetWidth()) == width &&
-      static_cast<int>(frames.rendered->GetHeight()) == height) {
+  if (frames.renderedDib && frames.renderedFrame == frame && frames.renderedWidth == width &&
+      frames.renderedHeight == height) {
     return;
   }
   if (frames.Count() > 1) {
     GUID time = Gdiplus::FrameDimensionTime;
     frames.image->SelectActiveFrame(&time, static_cast<UINT>(frame));
   }
-  frames.rendered = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
-  Gdiplus::Graphics g(frames.rendered.get());
+  if (!frames.renderedDib || frames.renderedWidth != width || frames.renderedHeight != height) {
+    if (frames.renderedDib) DeleteObject(frames.renderedDib);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as GDI+ lays out its rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    frames.renderedDib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    frames.renderedWidth = frames.renderedDib ? width : 0;
+    frames.renderedHeight = frames.renderedDib ? height : 0;
+    frames.renderedFrame = -1;
+    if (!frames.renderedDib) return;
+  }
+  DIBSECTION dib{};
+  GetObjectW(frames.renderedDib, sizeof dib, &dib);
+  // GDI+ draws straight into the section's memory. The background is
+  // opaque, so every pixel is, and the section blits as drawn.
+  Gdiplus::Bitmap target(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(dib.dsBm.bmBits));
+  Gdiplus::Graphics g(&target);
   g.Clear(Gdiplus::Color(255, GetRValue(kBackColor), GetGValue(kBackColor), GetBValue(kBackColor)));
   g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
@@ -111,8 +135,13 @@ struct PictureAccess {
     }
     if (frames && width > 0 && height > 0) {
       Render(*frames, frame, width, height);
-      Gdiplus::Graphics g(dc);
-      g.DrawImage(frames->rendered.get(), 0, 0, width, height);
+    }
+    if (frames && frames->renderedDib && frames->renderedWidth == width && frames->renderedHeight == height) {
+      HDC memory = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(memory, frames->renderedDib);
+      BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteDC(memory);
     } else {
       FillRect(dc, &rc, BackBrush());
     }
