@@ -25,7 +25,7 @@
 #include "bench/figures.h"
 #include "input/combo_player.h"
 #include "input/combo_table.h"
-#include "tests/hero/hero_test_support.h"
+#include "tests/support/hero_test_support.h"
 
 namespace {
 
