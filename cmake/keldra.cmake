@@ -37,19 +37,17 @@ function(keldra_defaults target)
 endfunction()
 
 # keldra_library(name [LOGIC] SOURCES ... LIBS ...)
-# A LOGIC library makes no Win32 call and is also built natively. With no
-# sources yet it is an interface library, so a component can be declared
-# before its first file exists.
+# A LOGIC library makes no Win32 call and is also built natively. A library
+# without sources is an error, not an empty library: a component whose
+# fragment or files went missing must fail the configuration, not build
+# green without its code.
 function(keldra_library name)
   cmake_parse_arguments(A "LOGIC" "" "SOURCES;LIBS" ${ARGN})
   if(KELDRA_NATIVE AND NOT A_LOGIC)
     return()
   endif()
   if(NOT A_SOURCES)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${KELDRA_GENERATED})
-    target_link_libraries(${name} INTERFACE ${A_LIBS})
-    return()
+    message(FATAL_ERROR "keldra_library(${name}): no sources")
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   keldra_defaults(${name})
@@ -89,3 +87,5 @@ function(keldra_test name)
                          PROPERTIES ${props})
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/subdirectories.cmake)
