@@ -50,24 +50,12 @@ HANDLE CreateDelayTimer() {
 // One timer per thread, made at the thread's first delay and closed when the
 // thread ends: a combo plays dozens of delays in a row, and making a timer
 // for each costs a quarter of a millisecond under Wine.
-class ThreadTimer {
- public:
-  ThreadTimer() = default;
-  ThreadTimer(const ThreadTimer&) = delete;
-  ThreadTimer& operator=(const ThreadTimer&) = delete;
-  ~ThreadTimer() {
-    if (handle_) CloseHandle(handle_);
-  }
-  HANDLE Get() {
-    if (!handle_) handle_ = CreateDelayTimer();
-    return handle_;
-  }
+thread_local rt::UniqueHandle threadTimer;
 
- private:
-  HANDLE handle_ = nullptr;
-};
-
-thread_local ThreadTimer threadTimer;
+HANDLE ThreadTimer() {
+  if (!threadTimer) threadTimer.Reset(CreateDelayTimer());
+  return threadTimer.Get();
+}
 
 // Messages are dispatched while waiting; a WM_QUIT met meanwhile is handed
 // back to the caller's loop when the wait is over, so it is not lost.
@@ -132,7 +120,7 @@ void WaitUntil(int64_t deadline, bool useTimer, std::optional<int>& quit) {
   const int64_t finish = kCounterFinishMicroseconds * frequency / 1000000;
   const int64_t wakeAt = deadline == INT64_MAX ? INT64_MAX : deadline - finish;
   if (Counter() < wakeAt) {
-    HANDLE timer = useTimer ? threadTimer.Get() : nullptr;
+    HANDLE timer = useTimer ? ThreadTimer() : nullptr;
     bool timerSet = false;
     if (timer) {
       LARGE_INTEGER due;

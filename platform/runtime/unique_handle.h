@@ -1,0 +1,133 @@
+// The program's one owner of Win32 handles: whatever it holds is closed when
+// it goes out of scope, so every way out of a function closes what it
+// opened. One class; what differs between kinds of handle (the value that
+// means "none", the call that closes) is a small traits type, and each kind
+// the program uses has its name below.
+#pragma once
+#include <winsock2.h>
+#include <windows.h>
+
+#include <utility>
+
+namespace rt {
+
+template <typename Traits>
+class UniqueResource {
+ public:
+  using Type = typename Traits::Type;
+
+  UniqueResource() = default;
+  explicit UniqueResource(Type value) : value_(value) {}
+  UniqueResource(UniqueResource&& other) noexcept : value_(other.Release()) {}
+  UniqueResource& operator=(UniqueResource&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  UniqueResource(const UniqueResource&) = delete;
+  UniqueResource& operator=(const UniqueResource&) = delete;
+  ~UniqueResource() { Reset(); }
+
+  Type Get() const { return value_; }
+  bool Valid() const { return Traits::Valid(value_); }
+  explicit operator bool() const { return Valid(); }
+  // Closes what is held (if anything) and holds `value` instead.
+  void Reset(Type value = Traits::None()) {
+    const Type old = std::exchange(value_, value);
+    if (Traits::Valid(old)) Traits::Close(old);
+  }
+  // Gives up ownership without closing.
+  [[nodiscard]] Type Release() { return std::exchange(value_, Traits::None()); }
+  // For calls that hand a new handle back through a pointer
+  // (RegOpenKeyExW(..., key.Put())): closes what is held first.
+  Type* Put() {
+    Reset();
+    return &value_;
+  }
+
+ private:
+  Type value_ = Traits::None();
+};
+
+namespace handle_traits {
+
+// Kernel objects: files, threads, processes, events, timers, snapshots.
+// Some creators report failure with null (CreateThread, CreateEvent,
+// CreateWaitableTimer), others with INVALID_HANDLE_VALUE (CreateFile,
+// CreateToolhelp32Snapshot); neither is ever closed. (The value of
+// INVALID_HANDLE_VALUE is also the pseudo-handle of the current process,
+// which needs no closing either.)
+struct Kernel {
+  using Type = HANDLE;
+  static Type None() { return nullptr; }
+  static bool Valid(Type h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Type h) { CloseHandle(h); }
+};
+
+// A FindFirstFile search, which fails with INVALID_HANDLE_VALUE and is ended
+// with FindClose, not CloseHandle.
+struct Find {
+  using Type = HANDLE;
+  static Type None() { return INVALID_HANDLE_VALUE; }
+  static bool Valid(Type h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Type h) { FindClose(h); }
+};
+
+struct RegKey {
+  using Type = HKEY;
+  static Type None() { return nullptr; }
+  static bool Valid(Type k) { return k != nullptr; }
+  static void Close(Type k) { RegCloseKey(k); }
+};
+
+struct Socket {
+  using Type = SOCKET;
+  static Type None() { return INVALID_SOCKET; }
+  static bool Valid(Type s) { return s != INVALID_SOCKET; }
+  static void Close(Type s) { closesocket(s); }
+};
+
+// Pens, brushes, bitmaps, fonts: deleted once no DC has them selected.
+template <typename Object>
+struct Gdi {
+  using Type = Object;
+  static Type None() { return nullptr; }
+  static bool Valid(Type o) { return o != nullptr; }
+  static void Close(Type o) { DeleteObject(o); }
+};
+
+// A memory DC of CreateCompatibleDC (a window's DC of GetDC is released to
+// its window instead, and is not held by one of these).
+struct MemoryDc {
+  using Type = HDC;
+  static Type None() { return nullptr; }
+  static bool Valid(Type dc) { return dc != nullptr; }
+  static void Close(Type dc) { DeleteDC(dc); }
+};
+
+struct Icon {
+  using Type = HICON;
+  static Type None() { return nullptr; }
+  static bool Valid(Type i) { return i != nullptr; }
+  static void Close(Type i) { DestroyIcon(i); }
+};
+
+struct Hook {
+  using Type = HHOOK;
+  static Type None() { return nullptr; }
+  static bool Valid(Type h) { return h != nullptr; }
+  static void Close(Type h) { UnhookWindowsHookEx(h); }
+};
+
+}  // namespace handle_traits
+
+using UniqueHandle = UniqueResource<handle_traits::Kernel>;
+using UniqueFind = UniqueResource<handle_traits::Find>;
+using UniqueRegKey = UniqueResource<handle_traits::RegKey>;
+using UniqueSocket = UniqueResource<handle_traits::Socket>;
+template <typename Object>
+using UniqueGdiObject = UniqueResource<handle_traits::Gdi<Object>>;
+using UniqueMemoryDc = UniqueResource<handle_traits::MemoryDc>;
+using UniqueIcon = UniqueResource<handle_traits::Icon>;
+using UniqueHook = UniqueResource<handle_traits::Hook>;
+
+}  // namespace rt
