@@ -85,10 +85,9 @@ class HudPage : public ::testing::Test {
     ASSERT_NE(main_, nullptr);
     // The page as its button shows it: the map page's buttons and the home
     // page's pictures lie over this page's controls until they are hidden.
-    driver::ClickControl(main_, "界面美化"_gbk);
-    if (!driver::WaitUntil([&] { return driver::IsShown(main_, "替换"_gbk) && !driver::IsShown(main_, "恢复"_gbk); }, 5000)) {
-      GTEST_SKIP() << "the page buttons do not switch pages in this build";
-    }
+    ASSERT_TRUE(driver::ClickControlUntil(
+        main_, "界面美化"_gbk, [&] { return driver::IsShown(main_, "替换"_gbk) && !driver::IsShown(main_, "恢复"_gbk); }))
+        << "the page button did not show the HUD page";
     // The box as 自动搜索 fills it (the start-up's own filling is the
     // start-up's test).
     ASSERT_NO_FATAL_FAILURE(AutoSearch(game_));

@@ -432,6 +432,15 @@ void ClickControl(HWND window, std::string_view name) {
   if (HWND c = FindControl(window, name)) ClickAt(CentreOf(c));
 }
 
+bool ClickControlUntil(HWND window, std::string_view name, const std::function<bool()>& done, int attempts,
+                       int timeoutMs) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    ClickControl(window, name);
+    if (WaitUntil(done, timeoutMs)) return true;
+  }
+  return false;
+}
+
 void ClickControlRapidly(HWND window, std::string_view name, int times) {
   HWND c = FindControl(window, name);
   if (!c || times <= 0) return;
