@@ -59,8 +59,11 @@ endfunction()
 # One GoogleTest program; ctest lists each of its tests. DESKTOP tests share
 # the display, the keyboard and the mouse, so ctest runs them one at a time.
 # SERIAL tests run with no other test beside them: for tests that take the
-# whole desktop over (foreground changes, global key and mouse input) long
-# enough that test programs running beside them under Wine were seen to hang.
+# whole desktop over (foreground changes, global key and mouse input), which
+# windows of test programs running beside them would disturb. (Test programs
+# that passed and then seemed to hang until the timeout were another matter:
+# the virtual desktop's explorer.exe holding ctest's pipe, which
+# scripts/wine-env.sh now prevents by starting it itself.)
 # PROPERTIES are further ctest properties of every test (for instance
 # FIXTURES_REQUIRED of a server the tests need).
 function(keldra_test name)
