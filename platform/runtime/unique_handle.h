@@ -72,12 +72,16 @@ struct Find {
   static void Close(Type h) { FindClose(h); }
 };
 
-struct RegKey {
-  using Type = HKEY;
+// The kinds whose "none" is null, each closed by its own call.
+template <typename T, auto CloseCall>
+struct NullIsNone {
+  using Type = T;
   static Type None() { return nullptr; }
-  static bool Valid(Type k) { return k != nullptr; }
-  static void Close(Type k) { RegCloseKey(k); }
+  static bool Valid(Type v) { return v != nullptr; }
+  static void Close(Type v) { CloseCall(v); }
 };
+
+using RegKey = NullIsNone<HKEY, &RegCloseKey>;
 
 struct Socket {
   using Type = SOCKET;
@@ -88,35 +92,13 @@ struct Socket {
 
 // Pens, brushes, bitmaps, fonts: deleted once no DC has them selected.
 template <typename Object>
-struct Gdi {
-  using Type = Object;
-  static Type None() { return nullptr; }
-  static bool Valid(Type o) { return o != nullptr; }
-  static void Close(Type o) { DeleteObject(o); }
-};
+using Gdi = NullIsNone<Object, &DeleteObject>;
 
 // A memory DC of CreateCompatibleDC (a window's DC of GetDC is released to
 // its window instead, and is not held by one of these).
-struct MemoryDc {
-  using Type = HDC;
-  static Type None() { return nullptr; }
-  static bool Valid(Type dc) { return dc != nullptr; }
-  static void Close(Type dc) { DeleteDC(dc); }
-};
-
-struct Icon {
-  using Type = HICON;
-  static Type None() { return nullptr; }
-  static bool Valid(Type i) { return i != nullptr; }
-  static void Close(Type i) { DestroyIcon(i); }
-};
-
-struct Hook {
-  using Type = HHOOK;
-  static Type None() { return nullptr; }
-  static bool Valid(Type h) { return h != nullptr; }
-  static void Close(Type h) { UnhookWindowsHookEx(h); }
-};
+using MemoryDc = NullIsNone<HDC, &DeleteDC>;
+using Icon = NullIsNone<HICON, &DestroyIcon>;
+using Hook = NullIsNone<HHOOK, &UnhookWindowsHookEx>;
 
 }  // namespace handle_traits
 
