@@ -16,7 +16,9 @@ class UniqueResource {
  public:
   using Type = typename Traits::Type;
 
-  UniqueResource() = default;
+  // Constant-initialised where "none" is a constant, so that a thread_local
+  // holder needs no initialisation of its own at a thread's first use.
+  constexpr UniqueResource() = default;
   explicit UniqueResource(Type value) : value_(value) {}
   UniqueResource(UniqueResource&& other) noexcept : value_(other.Release()) {}
   UniqueResource& operator=(UniqueResource&& other) noexcept {
@@ -25,7 +27,14 @@ class UniqueResource {
   }
   UniqueResource(const UniqueResource&) = delete;
   UniqueResource& operator=(const UniqueResource&) = delete;
-  ~UniqueResource() { Reset(); }
+  // Closes without writing to the object: a thread_local holder (the delay
+  // timer of each thread) is destroyed at thread exit, when MinGW's TLS
+  // block may already be given back to the heap, so the destructor must
+  // only read. (A write there corrupted the process heap under load: the
+  // next thread to take the heap lock waited for ever.)
+  ~UniqueResource() {
+    if (Traits::Valid(value_)) Traits::Close(value_);
+  }
 
   Type Get() const { return value_; }
   bool Valid() const { return Traits::Valid(value_); }
@@ -58,7 +67,7 @@ namespace handle_traits {
 // which needs no closing either.)
 struct Kernel {
   using Type = HANDLE;
-  static Type None() { return nullptr; }
+  static constexpr Type None() { return nullptr; }
   static bool Valid(Type h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
   static void Close(Type h) { CloseHandle(h); }
 };
@@ -76,7 +85,7 @@ struct Find {
 template <typename T, auto CloseCall>
 struct NullIsNone {
   using Type = T;
-  static Type None() { return nullptr; }
+  static constexpr Type None() { return nullptr; }
   static bool Valid(Type v) { return v != nullptr; }
   static void Close(Type v) { CloseCall(v); }
 };

@@ -11,6 +11,7 @@
 
 #include "platform/gbk.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/unique_handle.h"
 #include "platform/kit/kit.h"
 #include "shell/main_window_layout.h"
 
@@ -227,6 +228,27 @@ bool SetInstallPath(const std::optional<std::string>& gbkFolder) {
 
 // --- the process -----------------------------------------------------------
 
+namespace {
+
+// Every Keldra this test program starts belongs to one job that ends them
+// when the test program ends, however it ends: a test that ctest stops at
+// its timeout must not leave its Keldra (and that Keldra's windows) on the
+// desktop, where the tests after it would click on the wrong window.
+HANDLE TestJob() {
+  static const rt::UniqueHandle job = [] {
+    rt::UniqueHandle made(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (made && !SetInformationJobObject(made.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      made.Reset();
+    }
+    return made;
+  }();
+  return job.Get();
+}
+
+}  // namespace
+
 KeldraProcess::KeldraProcess(KeldraOptions options) {
   wchar_t dir[MAX_PATH], file[MAX_PATH];
   GetTempPathW(MAX_PATH, dir);
@@ -255,8 +277,13 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
   }
   STARTUPINFOW si{};
   si.cb = sizeof si;
-  started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  // Started suspended, so that it is in the job before it can start anything.
+  started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                             options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &si, &pi_);
+  if (started_) {
+    if (HANDLE job = TestJob()) AssignProcessToJobObject(job, pi_.hProcess);
+    ResumeThread(pi_.hThread);
+  }
   for (const auto& [name, value] : saved) SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
 }
 
