@@ -27,11 +27,12 @@ class UniqueResource {
   }
   UniqueResource(const UniqueResource&) = delete;
   UniqueResource& operator=(const UniqueResource&) = delete;
-  // Closes without writing to the object: a thread_local holder (the delay
-  // timer of each thread) is destroyed at thread exit, when MinGW's TLS
-  // block may already be given back to the heap, so the destructor must
-  // only read. (A write there corrupted the process heap under load: the
-  // next thread to take the heap lock waited for ever.)
+  // Closes without writing to the object, as the holders it replaced did: a
+  // thread_local holder (each thread's delay timer) is destroyed during
+  // thread exit, late in MinGW's TLS tear-down. With a destructor that
+  // reset the value, and dynamic thread_local initialisation, the program
+  // under load now and then hung with its UI thread waiting for a heap lock
+  // that no live thread held.
   ~UniqueResource() {
     if (Traits::Valid(value_)) Traits::Close(value_);
   }
