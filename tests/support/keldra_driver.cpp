@@ -277,12 +277,12 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
   }
   STARTUPINFOW si{};
   si.cb = sizeof si;
-  // Started suspended, so that it is in the job before it can start anything.
-  started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+  started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &si, &pi_);
+  // Into the job once it runs. (Started suspended instead, Keldra under Wine
+  // now and then missed the first combo key a test pressed.)
   if (started_) {
     if (HANDLE job = TestJob()) AssignProcessToJobObject(job, pi_.hProcess);
-    ResumeThread(pi_.hThread);
   }
   for (const auto& [name, value] : saved) SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
 }
