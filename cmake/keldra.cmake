@@ -43,19 +43,17 @@ function(keldra_defaults target)
 endfunction()
 
 # keldra_library(name [LOGIC] SOURCES ... LIBS ...)
-# A LOGIC library makes no Win32 call and is also built natively. With no
-# sources yet it is an interface library, so a component can be declared
-# before its first file exists.
+# A LOGIC library makes no Win32 call and is also built natively. A library
+# without sources is an error, not an empty library: a component whose
+# fragment or files went missing must fail the configuration, not build
+# green without its code.
 function(keldra_library name)
   cmake_parse_arguments(A "LOGIC" "" "SOURCES;LIBS" ${ARGN})
   if(KELDRA_NATIVE AND NOT A_LOGIC)
     return()
   endif()
   if(NOT A_SOURCES)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${KELDRA_GENERATED})
-    target_link_libraries(${name} INTERFACE ${A_LIBS})
-    return()
+    message(FATAL_ERROR "keldra_library(${name}): no sources")
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   keldra_defaults(${name})
@@ -67,8 +65,11 @@ endfunction()
 # One GoogleTest program; ctest lists each of its tests. DESKTOP tests share
 # the display, the keyboard and the mouse, so ctest runs them one at a time.
 # SERIAL tests run with no other test beside them: for tests that take the
-# whole desktop over (foreground changes, global key and mouse input) long
-# enough that test programs running beside them under Wine were seen to hang.
+# whole desktop over (foreground changes, global key and mouse input), which
+# windows of test programs running beside them would disturb. (Test programs
+# that passed and then seemed to hang until the timeout were another matter:
+# the virtual desktop's explorer.exe holding ctest's pipe, which
+# scripts/wine-env.sh now prevents by starting it itself.)
 # PROPERTIES are further ctest properties of every test (for instance
 # FIXTURES_REQUIRED of a server the tests need).
 function(keldra_test name)
@@ -95,3 +96,5 @@ function(keldra_test name)
                          PROPERTIES ${props})
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/subdirectories.cmake)

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "input/timer_resolution.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ class StartRoutines final : public HotkeyFireSink {
       return;
     }
     auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(fire.routine));
-    HANDLE thread = CreateThread(nullptr, 0, start, reinterpret_cast<LPVOID>(static_cast<intptr_t>(fire.id)),
-                                 0, nullptr);
-    // Runs are not tracked: a failed start simply runs nothing.
-    if (thread) CloseHandle(thread);
+    // Runs are not tracked (the handle is closed at once): a failed start
+    // simply runs nothing.
+    const rt::UniqueHandle thread(
+        CreateThread(nullptr, 0, start, reinterpret_cast<LPVOID>(static_cast<intptr_t>(fire.id)), 0, nullptr));
   }
 };
 

@@ -61,6 +61,24 @@ start_display() {
   echo "wine-env: could not start Xvfb" >&2; exit 1
 }
 
+# The virtual desktop's explorer.exe, started here, once, with its standard
+# streams on /dev/null. Otherwise the first test program to open a window
+# starts it, and it inherits that program's stderr: ctest then waits for the
+# pipe to close, and the explorer lives on while any other program (a test
+# running beside it) still has a window on the desktop, so a test that has
+# passed is reported as timed out after 120 s.
+start_desktop() {
+  if [ -f "$dir/desktop.pid" ] && kill -0 "$(cat "$dir/desktop.pid")" 2>/dev/null; then return; fi
+  LC_ALL=zh_CN.UTF-8 setsid "$WINE" explorer.exe '/desktop=Default,1024x768' </dev/null >/dev/null 2>&1 &
+  echo $! > "$dir/desktop.pid"
+  local _
+  for _ in $(seq 1 200); do
+    if xwininfo -display "$DISPLAY" -root -tree 2>/dev/null | grep -q 'Wine desktop'; then return; fi
+    sleep 0.05
+  done
+  echo "wine-env: the virtual desktop did not appear" >&2; exit 1
+}
+
 write_env() {
   cat > "$dir/env.sh" <<ENV
 export WINEPREFIX='$prefix' WINEDEBUG=-all WINEARCH=win64
@@ -79,10 +97,12 @@ case "$cmd" in
     export DISPLAY="$(cat "$dir/display")"
     "$WINESERVER" -p 2>/dev/null || true
     w cmd /c exit 0 >/dev/null || true  # warm up the server
+    start_desktop
     echo "wine-env: prefix $prefix, display $(cat "$dir/display")"
     ;;
   stop)
     if [ -d "$prefix" ]; then common_env; "$WINESERVER" -k 2>/dev/null || true; fi
+    rm -f "$dir/desktop.pid"
     if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; rm -f "$dir/xvfb.pid"; fi
     rm -f "$dir/env.sh"
     ;;

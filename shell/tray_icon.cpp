@@ -5,6 +5,7 @@
 #include "shell/ico_file.h"
 #include "shell/trace.h"
 #include "shell/tray_text.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ std::unique_ptr<TrayIconRecord> record;
 UINT taskbarCreated = 0;
 // The icon made from ICO bytes, if the record holds one: ours to destroy once
 // the shell has been given another. The window's own icon is the kit's.
-HICON madeIcon = nullptr;
+rt::UniqueIcon madeIcon;
 
 void ForgetMadeIcon(HICON keep) {
-  if (madeIcon && madeIcon != keep) DestroyIcon(madeIcon);
-  madeIcon = keep;
+  if (madeIcon.Get() != keep) madeIcon.Reset(keep);
 }
 
 bool Notify(DWORD what) { return record && Shell_NotifyIconA(what, record.get()) != FALSE; }
@@ -79,16 +79,12 @@ void AddTrayIcon(HWND window, std::span<const uint8_t> iconBytes, std::optional<
 }
 
 bool SetTrayIconImage(std::span<const uint8_t> iconBytes) {
-  HICON icon = IconFromIcoBytes(iconBytes, 0);
-  if (!icon) return false;
-  if (!record) {
-    DestroyIcon(icon);
-    return false;
-  }
+  rt::UniqueIcon icon(IconFromIcoBytes(iconBytes, 0));
+  if (!icon || !record) return false;
   record->uFlags = kIconAndTip;
-  record->hIcon = icon;
+  record->hIcon = icon.Get();
   bool shown = Notify(NIM_MODIFY);
-  ForgetMadeIcon(icon);
+  ForgetMadeIcon(icon.Release());
   return shown;
 }
 

@@ -41,18 +41,17 @@ class StartPagesThread {
  public:
   ~StartPagesThread() { Wait(); }  // for an end that runs no end routines
   bool Start() {
-    if (!handle_) handle_ = CreateThread(nullptr, 0, OpenStartWebPagesThread, nullptr, 0, nullptr);
-    return handle_ != nullptr;
+    if (!handle_) handle_.Reset(CreateThread(nullptr, 0, OpenStartWebPagesThread, nullptr, 0, nullptr));
+    return handle_.Valid();
   }
   void Wait() {
     if (!handle_) return;
-    WaitForSingleObject(handle_, kEndWaitMs);
-    CloseHandle(handle_);
-    handle_ = nullptr;
+    WaitForSingleObject(handle_.Get(), kEndWaitMs);
+    handle_.Reset();
   }
 
  private:
-  HANDLE handle_ = nullptr;
+  rt::UniqueHandle handle_;
 };
 
 StartPagesThread pagesThread;

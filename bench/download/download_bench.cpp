@@ -16,6 +16,7 @@
 #include "bench/figures.h"
 #include "platform/download/download.h"
 #include "platform/gbk.h"
+#include "platform/runtime/clock.h"
 #include "skins/download_records.h"
 
 namespace {
@@ -33,12 +34,7 @@ int32_t Notify(int32_t code, int32_t, int32_t value, int32_t extra, int32_t) {
   return 1;  // an existing target is overwritten
 }
 
-double NowMs() {
-  LARGE_INTEGER c, f;
-  QueryPerformanceCounter(&c);
-  QueryPerformanceFrequency(&f);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
+double NowMs() { return rt::CounterMs(rt::CounterNow()); }
 
 }  // namespace
 

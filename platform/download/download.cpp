@@ -24,6 +24,7 @@
 #include "platform/download/http_request.h"
 #include "platform/download/http_response.h"
 #include "platform/gbk.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace download {
 
@@ -53,32 +54,13 @@ int32_t Clamp32(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 
 
 std::atomic<int32_t> nextTaskId{1};
 
-class UniqueHandle {
- public:
-  explicit UniqueHandle(HANDLE h = nullptr) : h_(h) {}
-  ~UniqueHandle() {
-    if (h_ && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  HANDLE Get() const { return h_; }
-  bool Valid() const { return h_ && h_ != INVALID_HANDLE_VALUE; }
-  void Reset(HANDLE h) {
-    if (Valid()) CloseHandle(h_);
-    h_ = h;
-  }
-
- private:
-  HANDLE h_;
-};
-
 }  // namespace
 
 struct Task : std::enable_shared_from_this<Task> {
   DownloadParams params;
   std::shared_ptr<Slot> slot;
   int32_t id = 0;
-  UniqueHandle thread;
+  rt::UniqueHandle thread;
 
   std::atomic<int64_t> received{0};
   std::atomic<int64_t> sinceSpeedQuery{0};
@@ -89,7 +71,7 @@ struct Task : std::enable_shared_from_this<Task> {
   std::mutex lock;  // guards the member below
   int32_t failure = kDownloadComplete;  // the first failure of any connection
 
-  UniqueHandle file;
+  rt::UniqueHandle file;
   std::string filePath;  // GBK, once created
 
   // Every connection ends within a wait slice.
@@ -155,7 +137,7 @@ class Connection {
 
   int32_t Send(std::string_view bytes) {
     while (!bytes.empty()) {
-      int n = send(socket_, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)), 0);
+      int n = send(socket_.Get(), bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)), 0);
       if (n != SOCKET_ERROR) {
         bytes.remove_prefix(static_cast<size_t>(n));
         continue;
@@ -174,7 +156,7 @@ class Connection {
         outcome = kDownloadStopped;
         return -1;
       }
-      int n = recv(socket_, buffer.data(), static_cast<int>(buffer.size()), 0);
+      int n = recv(socket_.Get(), buffer.data(), static_cast<int>(buffer.size()), 0);
       if (n != SOCKET_ERROR) return n;
       if (WSAGetLastError() != WSAEWOULDBLOCK) {
         outcome = ErrorOutcome();
@@ -185,11 +167,7 @@ class Connection {
     }
   }
 
-  void Close() {
-    if (socket_ == INVALID_SOCKET) return;
-    closesocket(socket_);
-    socket_ = INVALID_SOCKET;
-  }
+  void Close() { socket_.Reset(); }
 
  private:
   int32_t ErrorOutcome() const { return task_.aborting ? kDownloadStopped : kDownloadCutShort; }
@@ -202,7 +180,7 @@ class Connection {
       if (task_.aborting) return kDownloadStopped;
       fd_set set;
       FD_ZERO(&set);
-      FD_SET(socket_, &set);
+      FD_SET(socket_.Get(), &set);
       timeval slice{0, kWaitSliceMs * 1000};
       int n = select(0, read ? &set : nullptr, read ? nullptr : &set, nullptr, &slice);
       if (n == SOCKET_ERROR) return ErrorOutcome();
@@ -212,12 +190,12 @@ class Connection {
   }
 
   int32_t TryConnect(const ADDRINFOW& a) {
-    socket_ = socket(a.ai_family, a.ai_socktype, a.ai_protocol);
-    if (socket_ == INVALID_SOCKET) return kDownloadUnreachable;
+    socket_.Reset(socket(a.ai_family, a.ai_socktype, a.ai_protocol));
+    if (!socket_) return kDownloadUnreachable;
     u_long nonBlocking = 1;
-    ioctlsocket(socket_, FIONBIO, &nonBlocking);
+    ioctlsocket(socket_.Get(), FIONBIO, &nonBlocking);
     int32_t outcome = kDownloadUnreachable;
-    if (connect(socket_, a.ai_addr, static_cast<int>(a.ai_addrlen)) == 0) {
+    if (connect(socket_.Get(), a.ai_addr, static_cast<int>(a.ai_addrlen)) == 0) {
       outcome = kDownloadComplete;
     } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
       outcome = WaitConnected();
@@ -234,23 +212,23 @@ class Connection {
       fd_set writable, failed;
       FD_ZERO(&writable);
       FD_ZERO(&failed);
-      FD_SET(socket_, &writable);
-      FD_SET(socket_, &failed);
+      FD_SET(socket_.Get(), &writable);
+      FD_SET(socket_.Get(), &failed);
       timeval slice{0, kWaitSliceMs * 1000};
       int n = select(0, nullptr, &writable, &failed, &slice);
       if (n == SOCKET_ERROR) return kDownloadUnreachable;
       if (n > 0) {
         int error = 0;
         int size = sizeof error;
-        getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
-        return (FD_ISSET(socket_, &failed) || error != 0) ? kDownloadUnreachable : kDownloadComplete;
+        getsockopt(socket_.Get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+        return (FD_ISSET(socket_.Get(), &failed) || error != 0) ? kDownloadUnreachable : kDownloadComplete;
       }
       if (GetTickCount64() >= deadline) return kDownloadUnreachable;
     }
   }
 
   Task& task_;
-  SOCKET socket_ = INVALID_SOCKET;
+  rt::UniqueSocket socket_;
 };
 
 // A response on a connection: its head, and the body bytes that came with it.

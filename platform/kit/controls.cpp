@@ -7,6 +7,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace kit {
 
@@ -283,15 +284,15 @@ void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   RECT rc = item.rcItem;
   FillRect(dc, &rc, BackBrush());
-  HBRUSH brush = CreateSolidBrush(fill);
-  HPEN pen = CreatePen(PS_SOLID, 1, border);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
+  rt::UniqueGdiObject<HBRUSH> brush(CreateSolidBrush(fill));
+  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, border));
+  HGDIOBJ oldBrush = SelectObject(dc, brush.Get());
+  HGDIOBJ oldPen = SelectObject(dc, pen.Get());
   RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 10, 10);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
-  DeleteObject(pen);
-  DeleteObject(brush);
+  pen.Reset();
+  brush.Reset();
 
   std::wstring caption = GbkToWide(button.Text());
   if (pressed) OffsetRect(&rc, 1, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit/kit_internal.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace kit {
 
@@ -21,12 +22,12 @@ struct PictureFrames {
   // lives in a DIB section, so that a paint is one BitBlt: drawing a bitmap
   // onto a window with GDI+ costs several times that, and an animation
   // paints 33 times a second for as long as the program runs.
-  HBITMAP renderedDib = nullptr;
+  rt::UniqueGdiObject<HBITMAP> renderedDib;
   int renderedWidth = 0, renderedHeight = 0;
   int renderedFrame = -1;
 
   ~PictureFrames() {
-    if (renderedDib) DeleteObject(renderedDib);
+    renderedDib.Reset();
     image.reset();
     if (stream) stream->Release();
   }
@@ -84,7 +85,7 @@ void Render(PictureFrames& frames, int frame, int width, int height) {
     frames.image->SelectActiveFrame(&time, static_cast<UINT>(frame));
   }
   if (!frames.renderedDib || frames.renderedWidth != width || frames.renderedHeight != height) {
-    if (frames.renderedDib) DeleteObject(frames.renderedDib);
+    frames.renderedDib.Reset();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -93,14 +94,14 @@ void Render(PictureFrames& frames, int frame, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    frames.renderedDib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    frames.renderedDib.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     frames.renderedWidth = frames.renderedDib ? width : 0;
     frames.renderedHeight = frames.renderedDib ? height : 0;
     frames.renderedFrame = -1;
     if (!frames.renderedDib) return;
   }
   DIBSECTION dib{};
-  GetObjectW(frames.renderedDib, sizeof dib, &dib);
+  GetObjectW(frames.renderedDib.Get(), sizeof dib, &dib);
   // GDI+ draws straight into the section's memory. The background is
   // opaque, so every pixel is, and the section blits as drawn.
   Gdiplus::Bitmap target(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(dib.dsBm.bmBits));
@@ -137,11 +138,10 @@ struct PictureAccess {
       Render(*frames, frame, width, height);
     }
     if (frames && frames->renderedDib && frames->renderedWidth == width && frames->renderedHeight == height) {
-      HDC memory = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(memory, frames->renderedDib);
-      BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteDC(memory);
+      rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
+      HGDIOBJ old = SelectObject(memory.Get(), frames->renderedDib.Get());
+      BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+      SelectObject(memory.Get(), old);
     } else {
       FillRect(dc, &rc, BackBrush());
     }

@@ -5,6 +5,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace kit {
 
@@ -41,12 +42,11 @@ void DrawLine(HDC dc, int x1, int y1, int x2, int y2) {
 
 void PaintStripButton(HDC dc, const RECT& r, int which, bool hot, bool pressed) {
   if (hot || pressed) {
-    HBRUSH b = CreateSolidBrush(which == 2 ? kStripCloseHotColor : kStripHotColor);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
+    rt::UniqueGdiObject<HBRUSH> b(CreateSolidBrush(which == 2 ? kStripCloseHotColor : kStripHotColor));
+    FillRect(dc, &r, b.Get());
   }
-  HPEN pen = CreatePen(PS_SOLID, 2, kStripTextColor);
-  HGDIOBJ old = SelectObject(dc, pen);
+  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, kStripTextColor));
+  HGDIOBJ old = SelectObject(dc, pen.Get());
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   if (which == 1) {
     DrawLine(dc, cx - 6, cy + 4, cx + 7, cy + 4);
@@ -55,7 +55,6 @@ void PaintStripButton(HDC dc, const RECT& r, int which, bool hot, bool pressed) 
     DrawLine(dc, cx + 6, cy - 6, cx - 7, cy + 7);
   }
   SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
@@ -64,15 +63,15 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   int width = rc.right - rc.left, height = rc.bottom - rc.top;
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1);
-  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
+  HDC mem = memory.Get();
+  rt::UniqueGdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1));
+  HGDIOBJ oldBmp = SelectObject(mem, bmp.Get());
 
   FillRect(mem, &rc, BackBrush());
   RECT strip{0, 0, width, kStripHeight};
-  HBRUSH stripBrush = CreateSolidBrush(kStripColor);
-  FillRect(mem, &strip, stripBrush);
-  DeleteObject(stripBrush);
+  rt::UniqueGdiObject<HBRUSH> stripBrush(CreateSolidBrush(kStripColor));
+  FillRect(mem, &strip, stripBrush.Get());
 
   auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
   int textLeft = 12;
@@ -93,9 +92,7 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
   PaintStripButton(mem, CloseRect(width), 2, hot == 2, pressed == 2);
 
   BitBlt(dc, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(mem);
+  SelectObject(mem, oldBmp);  // the bitmap and the DC go when they go out of scope
   EndPaint(hwnd, &ps);
 }
 
@@ -105,13 +102,12 @@ void PaintFrame(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   FillRect(dc, &rc, BackBrush());
-  HPEN pen = CreatePen(PS_SOLID, 1, kFrameBorderColor);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
+  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrameBorderColor));
+  HGDIOBJ oldPen = SelectObject(dc, pen.Get());
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 8, 8);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-  DeleteObject(pen);
   EndPaint(hwnd, &ps);
 }
 

@@ -13,21 +13,6 @@
 namespace rt {
 namespace {
 
-class UniqueFile {
- public:
-  explicit UniqueFile(HANDLE handle) : handle_(handle) {}
-  UniqueFile(const UniqueFile&) = delete;
-  UniqueFile& operator=(const UniqueFile&) = delete;
-  ~UniqueFile() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 // WriteFile and ReadFile take a 32-bit count; larger pieces go in chunks.
 constexpr size_t kChunk = 1u << 30;
 
@@ -50,7 +35,7 @@ bool IsWideFolder(const std::wstring& path) {
 
 int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces) {
   if (path.empty()) return 0;
-  UniqueFile file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  UniqueHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return 0;
   for (std::span<const uint8_t> piece : pieces) {
@@ -61,7 +46,7 @@ int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<cons
 
 std::vector<uint8_t> ReadWholeFile(std::string_view path) {
   if (path.empty()) return {};
-  UniqueFile file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  UniqueHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return {};
   LARGE_INTEGER size;
@@ -105,24 +90,20 @@ FileReplacement::FileReplacement(std::string_view path, Options options) : optio
   static std::atomic<unsigned> serial{0};
   temp_ = target_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetCurrentThreadId()) +
           L"-" + std::to_wstring(serial.fetch_add(1)) + L".tmp";
-  HANDLE file = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    failed_ = true;
-    return;
-  }
-  file_ = file;
+  file_.Reset(CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file_) failed_ = true;
 }
 
 FileReplacement::~FileReplacement() {
-  if (file_) CloseHandle(file_);
+  file_.Reset();  // closed before its file can be deleted
   if (!temp_.empty() && !committed_) DeleteFileW(temp_.c_str());
 }
 
-bool FileReplacement::Opened() const { return file_ != nullptr; }
+bool FileReplacement::Opened() const { return file_.Valid(); }
 
 bool FileReplacement::Write(std::span<const uint8_t> bytes) {
   if (failed_ || !file_) return false;
-  if (!WriteAll(file_, bytes)) failed_ = true;
+  if (!WriteAll(file_.Get(), bytes)) failed_ = true;
   return !failed_;
 }
 
@@ -140,15 +121,14 @@ void FileReplacement::SetWriteTime(const LocalTime& time) {
   SYSTEMTIME utc;
   FILETIME written;
   if (TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) && SystemTimeToFileTime(&utc, &written)) {
-    SetFileTime(file_, nullptr, nullptr, &written);
+    SetFileTime(file_.Get(), nullptr, nullptr, &written);
   }
 }
 
 bool FileReplacement::Commit() {
   if (failed_ || !file_ || committed_) return false;
-  bool ok = !options_.flush || FlushFileBuffers(file_);
-  CloseHandle(file_);
-  file_ = nullptr;
+  bool ok = !options_.flush || FlushFileBuffers(file_.Get());
+  file_.Reset();
   if (!ok) {
     failed_ = true;
     return false;
@@ -178,12 +158,9 @@ bool FileHeldOpen(std::string_view path) {
   // Replacing a file needs delete access to it; a holder that shares no
   // delete (or no write) access makes that open fail with a sharing
   // violation, whatever the file's attributes.
-  HANDLE file = CreateFileW(GbkToWide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return false;
-  }
+  UniqueHandle file(CreateFileW(GbkToWide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (file) return false;
   const DWORD error = GetLastError();
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
@@ -213,27 +190,25 @@ ReadableFile::ReadableFile(std::string_view path) {
   }
   // Others may read and even replace the file meanwhile, as with any file
   // the program only reads.
-  HANDLE file = CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  UniqueHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
     const DWORD error = GetLastError();
     missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     return;
   }
   LARGE_INTEGER size;
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0 || !GetFileInformationByHandle(file, &info) ||
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || !GetFileInformationByHandle(file.Get(), &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(file);
     return;
   }
   size_ = static_cast<uint64_t>(size.QuadPart);
-  file_ = file;
+  file_ = std::move(file);
 }
 
-ReadableFile::~ReadableFile() {
-  if (file_) CloseHandle(file_);
-}
+ReadableFile::~ReadableFile() = default;
 
 int64_t ReadableFile::ReadAt(uint64_t offset, std::span<uint8_t> to) {
   if (!file_) return -1;
@@ -242,7 +217,7 @@ int64_t ReadableFile::ReadAt(uint64_t offset, std::span<uint8_t> to) {
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD got = 0;
   const DWORD want = static_cast<DWORD>(std::min(to.size(), kChunk));
-  if (!ReadFile(file_, to.data(), want, &got, &at)) {
+  if (!ReadFile(file_.Get(), to.data(), want, &got, &at)) {
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
   }
   return got;

@@ -1,9 +1,10 @@
 // Registry helpers shared by the run time's registry read and the registry
-// class: the numbered roots and a key handle that closes itself.
+// class: the numbered roots, and the key handle that closes itself
+// (rt::UniqueRegKey).
 #pragma once
 #include <windows.h>
 
-#include <utility>
+#include "platform/runtime/unique_handle.h"
 
 namespace rt {
 
@@ -16,31 +17,5 @@ inline HKEY NumberedRootKey(int root) {
   if (root < 1 || root > 5) return nullptr;
   return kRoots[root - 1];
 }
-
-// An open key, closed with RegCloseKey when it goes out of scope, so every way
-// out of an operation closes what it opened.
-class UniqueRegKey {
- public:
-  UniqueRegKey() = default;
-  explicit UniqueRegKey(HKEY key) : key_(key) {}
-  UniqueRegKey(UniqueRegKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-  UniqueRegKey& operator=(UniqueRegKey&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.key_, nullptr));
-    return *this;
-  }
-  UniqueRegKey(const UniqueRegKey&) = delete;
-  UniqueRegKey& operator=(const UniqueRegKey&) = delete;
-  ~UniqueRegKey() { Reset(); }
-
-  HKEY Get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
-  void Reset(HKEY key = nullptr) {
-    if (key_) RegCloseKey(key_);
-    key_ = key;
-  }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 }  // namespace rt

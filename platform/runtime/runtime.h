@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/unique_handle.h"
+
 namespace rt {
 
 // Sets the run time up: the program's own folder becomes the current
@@ -81,7 +83,7 @@ class FileReplacement {
  private:
   std::wstring target_;
   std::wstring temp_;
-  void* file_ = nullptr;  // the temporary file's handle while it is open
+  UniqueHandle file_;  // the temporary file while it is open
   Options options_;
   bool failed_ = false;
   bool committed_ = false;
@@ -101,14 +103,14 @@ class ReadableFile {
   ~ReadableFile();
   ReadableFile(const ReadableFile&) = delete;
   ReadableFile& operator=(const ReadableFile&) = delete;
-  bool Opened() const { return file_ != nullptr; }
+  bool Opened() const { return file_.Valid(); }
   bool Missing() const { return missing_; }  // not opened because no such file exists
   uint64_t Size() const { return size_; }
   // Up to `to.size()` bytes from `offset`: how many were read, -1 on an error.
   int64_t ReadAt(uint64_t offset, std::span<uint8_t> to);
 
  private:
-  void* file_ = nullptr;
+  UniqueHandle file_;
   bool missing_ = false;
   uint64_t size_ = 0;
 };

@@ -14,11 +14,10 @@ DWORD WINAPI RunRoutine(LPVOID routine) {
 
 bool StartThread(void (*routine)()) {
   if (!routine) return false;
-  HANDLE thread = CreateThread(nullptr, 0, RunRoutine, reinterpret_cast<LPVOID>(routine), 0, nullptr);
-  if (!thread) return false;
-  // Nobody waits for these threads; they end with their routine or the process.
-  CloseHandle(thread);
-  return true;
+  // Nobody waits for these threads (they end with their routine or the
+  // process), so the handle is closed at once.
+  const UniqueHandle thread(CreateThread(nullptr, 0, RunRoutine, reinterpret_cast<LPVOID>(routine), 0, nullptr));
+  return thread.Valid();
 }
 
 void CallRoutine(void (*routine)(const char* text), const std::string& text) {

@@ -10,12 +10,16 @@ namespace kittest {
 bool PumpUntil(const std::function<bool()>& done, int limitMs) {
   ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limitMs);
   for (;;) {
+    // The condition is looked at after every message, not after a batch: a
+    // batch can hold two ticks of a timer when the machine is slow, and a
+    // test that records what each tick did would miss the first.
+    if (done()) return true;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+      if (done()) return true;
     }
-    if (done()) return true;
     if (GetTickCount64() >= end) return done();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }

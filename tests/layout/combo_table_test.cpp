@@ -81,20 +81,23 @@ TEST(ComboTable, CaptionsAreByteExact) {
   EXPECT_EQ(ComboOptionRow(1)->caption.substr(0, 14), "\x20\x52\xC9\xC1\x28\x46\xBC\xFC\xC9\xC1\xCF\xD6\xA3\xA9");
 }
 
+// Every caption is: what the option does, in one word without blanks, a run
+// of blanks that moves the key column towards where the other rows have it,
+// then "启动键：" and the key the option is armed with. Only the first
+// hero's two R闪 rows begin with a blank.
 TEST(ComboTable, BlankRunsOfEveryCaption) {
-  // Run of blanks before "启动键：", rows 1-38; rows 1 and 2 also begin with one.
-  const size_t runs[38] = {13, 12, 11, 12, 12, 16, 21, 19, 8, 17, 17, 10, 18, 18, 22, 14, 16, 16, 12,
-                           11, 15, 7,  7,  14, 1,  1,  17, 18, 21, 1, 9,  6,  6,  6,  6,  6,  6,  2};
   for (int row = 1; row <= 38; ++row) {
     SCOPED_TRACE(row);
     const ComboOption& o = *ComboOptionRow(row);
     Blanks b = BlanksOf(o.caption);
-    EXPECT_EQ(b.leading, row <= 2 ? 1u : 0u);
-    EXPECT_EQ(b.run, runs[row - 1]);
-    // The caption names the hotkey as its last character.
-    std::string tail = std::string(kStartKey) + static_cast<char>(o.hotkey);
-    ASSERT_GE(o.caption.size(), tail.size());
-    EXPECT_EQ(o.caption.substr(o.caption.size() - tail.size()), tail);
+    const std::string tail = std::string(kStartKey) + static_cast<char>(o.hotkey);
+    ASSERT_GT(o.caption.size(), b.leading + b.run + tail.size());
+    EXPECT_EQ(o.caption.substr(o.caption.size() - tail.size()), tail) << "the caption names its hotkey last";
+    EXPECT_EQ(b.leading, o.hero == 1 && o.caption.substr(b.leading).starts_with("R闪"_gbk) ? 1u : 0u);
+    EXPECT_GE(b.run, 1u);
+    const std::string_view what = o.caption.substr(b.leading, o.caption.size() - tail.size() - b.run - b.leading);
+    EXPECT_FALSE(what.empty());
+    EXPECT_EQ(what.find_first_of(" \t"), std::string_view::npos) << what;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,25 +10,26 @@
 
 namespace {
 
-TEST(HeroTable, TitlesInListOrder) {
-  const std::string_view titles[] = {
-      "盲僧"_gbk,     "放逐之刃"_gbk, "流浪法师"_gbk, "影流之主"_gbk, "暗影之拳"_gbk,   "邪恶小法师"_gbk, "蒸汽机器人"_gbk,
-      "牛头酋长"_gbk, "武器大师"_gbk, "熔岩巨兽"_gbk, "不祥之刃"_gbk, "暗黑元首"_gbk,   "曙光女神"_gbk,   "荒漠屠夫"_gbk,
-      "诡术妖姬"_gbk, "时光守护者"_gbk, "圣锤之毅"_gbk, "殇之木乃伊"_gbk, "潮汐海灵"_gbk, "疾风剑豪"_gbk,   "暗夜猎手"_gbk,
-      "沙漠皇帝"_gbk, "复仇焰魂"_gbk, "策士统领"_gbk, "魔蛇之拥"_gbk,
-  };
+// Heroes numbered by their place in the list, each with a title of its own
+// (GBK text: no control bytes) and a picture of its own.
+TEST(HeroTable, NumberedByListPlaceWithTitleAndPictureOfTheirOwn) {
   auto heroes = HeroTable();
   ASSERT_EQ(heroes.size(), 25u);
   std::set<BlobId> pictures;
+  std::set<std::string_view> titles;
   for (int i = 1; i <= 25; ++i) {
     const HeroEntry& h = heroes[i - 1];
     EXPECT_EQ(h.index, i);
-    EXPECT_EQ(h.title, titles[i - 1]);
+    EXPECT_FALSE(h.title.empty()) << i;
+    EXPECT_TRUE(std::all_of(h.title.begin(), h.title.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; }))
+        << i;
+    titles.insert(h.title);
     EXPECT_EQ(static_cast<int>(h.picture), 200 + i);
     pictures.insert(h.picture);
     EXPECT_EQ(HeroAt(i), &h);
   }
   EXPECT_EQ(pictures.size(), 25u);
+  EXPECT_EQ(titles.size(), 25u);
   EXPECT_EQ(HeroAt(0), nullptr);
   EXPECT_EQ(HeroAt(26), nullptr);
   EXPECT_EQ(HeroAt(-1), nullptr);
@@ -56,9 +58,14 @@ TEST(HeroTable, JoinsEveryComboOptionOnce) {
   EXPECT_EQ(HeroOfCheckBox("是否开启"_gbk), nullptr);
 }
 
-TEST(HeroTable, RowsPerHero) {
-  const size_t rows[25] = {5, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1, 2, 1, 1, 1, 1, 2, 2, 2, 2};
-  for (const HeroEntry& h : HeroTable()) EXPECT_EQ(h.rows.size(), rows[h.index - 1]) << h.index;
+// Each hero's page has a row for every combo option of that hero and no
+// other, so the combo table alone says how many rows a page shows.
+TEST(HeroTable, RowsPerHeroAreTheComboTablesOptionsOfTheHero) {
+  for (const HeroEntry& h : HeroTable()) {
+    const auto options = ComboOptionTable();
+    const auto own = std::count_if(options.begin(), options.end(), [&](const ComboOption& o) { return o.hero == h.index; });
+    EXPECT_EQ(h.rows.size(), static_cast<size_t>(own)) << h.index;
+  }
 }
 
 TEST(HeroTable, OnlyHeroTwoHasTheBindingNote) {

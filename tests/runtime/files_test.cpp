@@ -10,6 +10,7 @@
 
 #include "platform/gbk.h"
 #include "platform/runtime/runtime.h"
+#include "tests/support/keldra_driver.h"
 #include "platform/gbk_literal.h"
 
 namespace {
@@ -31,53 +32,13 @@ class RuntimeFiles : public ::testing::Test {
         << "this system cannot hold Chinese file names (under Wine: generate the zh_CN.UTF-8 locale)";
     RemoveDirectoryW(probe.c_str());
   }
-  void TearDown() override { RemoveTree(folder_); }
-
-  static void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring full = folder + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(full);
-        } else {
-          DeleteFileW(full.c_str());
-        }
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
+  void TearDown() override { driver::RemoveTree(folder_); }
 
   // The GBK path of a name inside the folder.
   std::string Path(std::string_view gbkName) const { return WideToGbk(folder_) + "\\" + std::string(gbkName); }
 
-  Bytes ReadWide(const std::wstring& path) const {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    Bytes bytes(GetFileSize(file, nullptr));
-    DWORD got = 0;
-    if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(file);
-    bytes.resize(got);
-    return bytes;
-  }
-
-  std::vector<std::wstring> ListFolder() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-  }
+  Bytes ReadWide(const std::wstring& path) const { return driver::ReadFileBytes(path); }
+  std::vector<std::wstring> ListFolder() const { return driver::FolderNames(folder_); }
 
   std::wstring folder_;
 };

@@ -17,17 +17,37 @@
 #include "platform/zip/zip_extract.h"
 #include "skins/hud_outcome.h"
 #include "skins/skin_tables.h"
-#include "tests/support/hud_game_folder.h"
 #include "tests/support/keldra_driver.h"
 #include "platform/gbk_literal.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Files = driver::FolderFiles;
-using driver::PackTextures;
+// A folder's files: name -> content. (Folders below it are not expected.)
+using Files = std::map<std::wstring, Bytes>;
 
-Files ReadFolder(const std::wstring& folder) { return driver::ReadFolderFiles(folder); }
+const wchar_t* const kStockNames[] = {
+    L"AnimatedMeters.dds",     L"Clarity_AbilityAtlas.dds", L"Clarity_HUDAtlas.dds",   L"Clarity_JungleTimers.dds",
+    L"Clarity_LevelUpAtlas.dds", L"Clarity_LevelUpAtlas2.dds", L"Clarity_MenuAtlas.dds", L"FreljordHudAtlas.dds",
+    L"HUDAtlas.dds",           L"HUDCenterBar.tga",         L"JungleTimers.dds",       L"KindredUI_Atlas.dds",
+    L"MessageBox.dds",         L"MusicPlayerAtlas.dds",     L"SB_Hexakill_Atlas.dds",  L"Spectator.dds",
+    L"SpectatorUpdate.dds",    L"TitanBarKingPoroAtlas.dds"};
+
+void WriteWide(const std::wstring& path, const Bytes& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD put = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  CloseHandle(file);
+}
+
+Files ReadFolder(const std::wstring& folder) {
+  Files files;
+  for (const std::wstring& name : driver::FolderNames(folder)) {
+    files[name] = driver::ReadFileBytes(folder + L"\\" + name);
+  }
+  return files;
+}
 
 std::vector<std::wstring> NamesOf(const Files& files) {
   std::vector<std::wstring> names;
@@ -35,28 +55,39 @@ std::vector<std::wstring> NamesOf(const Files& files) {
   return names;
 }
 
+// The textures a carried pack holds, by name, as an independent reader sees
+// them: the pack extracted into a folder of the test's own.
+Files PackTextures(BlobId pack) {
+  driver::TempFolder folder(L"kpk");
+  const zip::Outcome outcome = zip::ExtractBytes(EmbeddedBlob(pack), WideToGbk(folder.Path()));
+  EXPECT_EQ(outcome.result, 1);
+  return ReadFolder(folder.Path());
+}
+
 class HudPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    driver::HudGameFolder folder(temp_.Path());
-    ASSERT_TRUE(folder.Made());
-    game_ = folder.Game();
-    textures_ = folder.Textures();
-    stock_ = folder.Stock();
+    game_ = temp_.Path() + L"\\\u82F1\u96C4\u8054\u76DF";  // 英雄联盟
+    textures_ = game_ + L"\\Game\\DATA\\Menu\\Textures";
+    for (const wchar_t* part : {L"", L"\\Game", L"\\Game\\DATA", L"\\Game\\DATA\\Menu", L"\\Game\\DATA\\Menu\\Textures"}) {
+      ASSERT_TRUE(CreateDirectoryW((game_ + part).c_str(), nullptr));
+    }
+    // The stock textures as the game has them: each of its own content.
+    for (const wchar_t* name : kStockNames) {
+      const std::string marker = "stock " + WideToGbk(name);
+      WriteWide(textures_ + L"\\" + name, Bytes(marker.begin(), marker.end()));
+    }
+    stock_ = ReadFolder(textures_);
+    ASSERT_EQ(stock_.size(), 18u);
     ASSERT_TRUE(driver::SetInstallPath(WideToGbk(game_)));
     keldra_.emplace();
     main_ = keldra_->WaitForMainWindow();
     ASSERT_NE(main_, nullptr);
     // The page as its button shows it: the map page's buttons and the home
     // page's pictures lie over this page's controls until they are hidden.
-    // A click lost by the virtual desktop shows nothing; showing the page
-    // again does no harm, so the player clicks again.
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-      driver::ClickControl(main_, "界面美化"_gbk);
-      shown = driver::WaitUntil([&] { return driver::IsShown(main_, "替换"_gbk) && !driver::IsShown(main_, "恢复"_gbk); }, 5000);
-    }
-    ASSERT_TRUE(shown) << "the HUD page did not show after three clicks on its button";
+    ASSERT_TRUE(driver::ClickControlUntil(
+        main_, "界面美化"_gbk, [&] { return driver::IsShown(main_, "替换"_gbk) && !driver::IsShown(main_, "恢复"_gbk); }))
+        << "the page button did not show the HUD page";
     // The box as 自动搜索 fills it (the start-up's own filling is the
     // start-up's test).
     ASSERT_NO_FATAL_FAILURE(AutoSearch(game_));
@@ -92,7 +123,12 @@ class HudPage : public ::testing::Test {
 
   // The stock folder after a skin's install: the pack file, and its textures
   // in place of (or beside) the stock ones.
-  Files Installed(const Files& before, const HudSkinEntry& skin) { return driver::AfterInstall(before, skin); }
+  Files Installed(const Files& before, const HudSkinEntry& skin) {
+    Files expected = before;
+    for (auto& [name, bytes] : PackTextures(skin.pack)) expected[name] = bytes;
+    expected[GbkToWide(skin.fileName)] = Bytes(EmbeddedBlob(skin.pack).begin(), EmbeddedBlob(skin.pack).end());
+    return expected;
+  }
 
   driver::TempFolder temp_;
   std::wstring game_, textures_;
@@ -147,9 +183,12 @@ TEST_F(HudPage, Row7ThenRestoreLeavesTheAddedTexturesBesideTheStockOnes) {
 
   driver::ClickControl(main_, "还原"_gbk);
   EXPECT_EQ(AnswerBox(), "还原成功！"_gbk);
-  const Files expected = driver::AfterRestore(afterSkin);
-  ASSERT_EQ(PackTextures(StockHudPack.pack).size(), 18u);
-  EXPECT_TRUE(expected.contains(L"\u539F\u6587\u4EF6.Zip"));  // 原文件.Zip
+  Files expected = afterSkin;
+  const Files stockPack = PackTextures(StockHudPack.pack);
+  ASSERT_EQ(stockPack.size(), 18u);
+  for (const auto& [name, bytes] : stockPack) expected[name] = bytes;
+  const std::span<const uint8_t> stockBlob = EmbeddedBlob(StockHudPack.pack);
+  expected[L"\u539F\u6587\u4EF6.Zip"] = Bytes(stockBlob.begin(), stockBlob.end());  // 原文件.Zip
   const Files after = ReadFolder(textures_);
   EXPECT_EQ(after, expected);
   EXPECT_EQ(after.size(), 18u + 2u + 2u);

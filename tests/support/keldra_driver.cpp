@@ -13,6 +13,7 @@
 
 #include "platform/gbk.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/unique_handle.h"
 #include "platform/kit/kit.h"
 #include "shell/main_window_layout.h"
 
@@ -242,6 +243,27 @@ bool SetInstallPath(const std::optional<std::string>& gbkFolder) {
 
 // --- the process -----------------------------------------------------------
 
+namespace {
+
+// Every Keldra this test program starts belongs to one job that ends them
+// when the test program ends, however it ends: a test that ctest stops at
+// its timeout must not leave its Keldra (and that Keldra's windows) on the
+// desktop, where the tests after it would click on the wrong window.
+HANDLE TestJob() {
+  static const rt::UniqueHandle job = [] {
+    rt::UniqueHandle made(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (made && !SetInformationJobObject(made.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      made.Reset();
+    }
+    return made;
+  }();
+  return job.Get();
+}
+
+}  // namespace
+
 KeldraProcess::KeldraProcess(KeldraOptions options) {
   wchar_t dir[MAX_PATH], file[MAX_PATH];
   GetTempPathW(MAX_PATH, dir);
@@ -272,6 +294,11 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
   si.cb = sizeof si;
   started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &si, &pi_);
+  // Into the job once it runs. (Started suspended instead, Keldra under Wine
+  // now and then missed the first combo key a test pressed.)
+  if (started_) {
+    if (HANDLE job = TestJob()) AssignProcessToJobObject(job, pi_.hProcess);
+  }
   for (const auto& [name, value] : saved) SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
 }
 
@@ -465,6 +492,15 @@ void ClickPointsAtOnce(const std::vector<POINT>& points) {
 }
 
 }  // namespace
+
+bool ClickControlUntil(HWND window, std::string_view name, const std::function<bool()>& done, int attempts,
+                       int timeoutMs) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    ClickControl(window, name);
+    if (WaitUntil(done, timeoutMs)) return true;
+  }
+  return false;
+}
 
 void ClickControlRapidly(HWND window, std::string_view name, int times) {
   HWND c = FindControl(window, name);

@@ -131,6 +131,12 @@ bool WaitForIdle(HWND window, int timeoutMs = 10000);
 // up through SendInput.
 void ClickAt(POINT p, bool right = false);
 void ClickControl(HWND window, std::string_view name);
+// Clicks the control until `done` holds, waiting `timeoutMs` after each
+// click, at most `attempts` times: Wine's virtual desktop now and then drops
+// a click on a loaded machine. Only for clicks whose repeat does nothing
+// more (a page button, a list row). False when `done` never held.
+bool ClickControlUntil(HWND window, std::string_view name, const std::function<bool()>& done, int attempts = 3,
+                       int timeoutMs = 3000);
 // Real clicks on the control, back to back with no pause between them, each
 // at another point of it (so that two are not one double click): for
 // clicks that must all arrive before the program has answered the first.
