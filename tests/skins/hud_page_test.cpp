@@ -17,6 +17,7 @@
 #include "platform/zip/zip_extract.h"
 #include "skins/hud_outcome.h"
 #include "skins/skin_tables.h"
+#include "tests/support/hud_game_folder.h"
 #include "tests/support/keldra_driver.h"
 #include "platform/gbk_literal.h"
 
@@ -25,21 +26,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 // A folder's files: name -> content. (Folders below it are not expected.)
 using Files = std::map<std::wstring, Bytes>;
-
-const wchar_t* const kStockNames[] = {
-    L"AnimatedMeters.dds",     L"Clarity_AbilityAtlas.dds", L"Clarity_HUDAtlas.dds",   L"Clarity_JungleTimers.dds",
-    L"Clarity_LevelUpAtlas.dds", L"Clarity_LevelUpAtlas2.dds", L"Clarity_MenuAtlas.dds", L"FreljordHudAtlas.dds",
-    L"HUDAtlas.dds",           L"HUDCenterBar.tga",         L"JungleTimers.dds",       L"KindredUI_Atlas.dds",
-    L"MessageBox.dds",         L"MusicPlayerAtlas.dds",     L"SB_Hexakill_Atlas.dds",  L"Spectator.dds",
-    L"SpectatorUpdate.dds",    L"TitanBarKingPoroAtlas.dds"};
-
-void WriteWide(const std::wstring& path, const Bytes& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD put = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-  CloseHandle(file);
-}
 
 Files ReadFolder(const std::wstring& folder) {
   Files files;
@@ -67,17 +53,13 @@ Files PackTextures(BlobId pack) {
 class HudPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_ = temp_.Path() + L"\\\u82F1\u96C4\u8054\u76DF";  // 英雄联盟
-    textures_ = game_ + L"\\Game\\DATA\\Menu\\Textures";
-    for (const wchar_t* part : {L"", L"\\Game", L"\\Game\\DATA", L"\\Game\\DATA\\Menu", L"\\Game\\DATA\\Menu\\Textures"}) {
-      ASSERT_TRUE(CreateDirectoryW((game_ + part).c_str(), nullptr));
-    }
-    // The stock textures as the game has them: each of its own content.
-    for (const wchar_t* name : kStockNames) {
-      const std::string marker = "stock " + WideToGbk(name);
-      WriteWide(textures_ + L"\\" + name, Bytes(marker.begin(), marker.end()));
-    }
-    stock_ = ReadFolder(textures_);
+    // The game folder as the game leaves it: the stock textures, each of
+    // its own content.
+    driver::HudGameFolder folder(temp_.Path());
+    ASSERT_TRUE(folder.Made());
+    game_ = folder.Game();
+    textures_ = folder.Textures();
+    stock_ = folder.Stock();
     ASSERT_EQ(stock_.size(), 18u);
     ASSERT_TRUE(driver::SetInstallPath(WideToGbk(game_)));
     keldra_.emplace();

@@ -7,6 +7,12 @@ namespace driver {
 
 namespace {
 
+std::vector<uint8_t> BlobBytes(BlobId id) {
+  const std::span<const uint8_t> blob = EmbeddedBlob(id);
+  return {blob.begin(), blob.end()};
+}
+
+// The textures a game folder holds as the game installs them.
 const wchar_t* const kStockNames[] = {
     L"AnimatedMeters.dds",     L"Clarity_AbilityAtlas.dds", L"Clarity_HUDAtlas.dds",   L"Clarity_JungleTimers.dds",
     L"Clarity_LevelUpAtlas.dds", L"Clarity_LevelUpAtlas2.dds", L"Clarity_MenuAtlas.dds", L"FreljordHudAtlas.dds",
@@ -14,12 +20,9 @@ const wchar_t* const kStockNames[] = {
     L"MessageBox.dds",         L"MusicPlayerAtlas.dds",     L"SB_Hexakill_Atlas.dds",  L"Spectator.dds",
     L"SpectatorUpdate.dds",    L"TitanBarKingPoroAtlas.dds"};
 
-std::vector<uint8_t> BlobBytes(BlobId id) {
-  const std::span<const uint8_t> blob = EmbeddedBlob(id);
-  return {blob.begin(), blob.end()};
-}
-
 }  // namespace
+
+std::span<const wchar_t* const> StockTextureNames() { return kStockNames; }
 
 FolderFiles ReadFolderFiles(const std::wstring& folder) {
   FolderFiles files;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ using FolderFiles = std::map<std::wstring, std::vector<uint8_t>>;
 
 FolderFiles ReadFolderFiles(const std::wstring& folder);
 void WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
+
+// The 18 textures a game folder holds as the game installs them.
+std::span<const wchar_t* const> StockTextureNames();
 
 // The textures a carried pack holds, by name.
 FolderFiles PackTextures(BlobId pack);
