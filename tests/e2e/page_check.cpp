@@ -49,9 +49,9 @@ std::string ListText(HWND main, std::string_view list) {
 }
 
 void AddRegion(std::vector<Region>& regions, HWND main, std::string_view name) {
-  const kit::ControlSpec* spec = SpecOf(name);
+  const kit::ControlSpec* placed = SpecOf(name);
   HWND control = driver::FindControl(main, name);
-  if (!spec || !control) {
+  if (!placed || !control) {
     regions.push_back(Region{Region::kText, std::string(name), {}, "(no such control)", false});
     return;
   }
@@ -61,18 +61,18 @@ void AddRegion(std::vector<Region>& regions, HWND main, std::string_view name) {
   RECT rect{};
   GetWindowRect(control, &rect);
   r.box = ToBox(rect);
-  if (!spec->parent.empty()) r.box = Intersect(r.box, ToBox(driver::ScreenRectOf(main, spec->parent)));
+  if (!placed->parent.empty()) r.box = Intersect(r.box, ToBox(driver::ScreenRectOf(main, placed->parent)));
   RECT window{};
   GetWindowRect(main, &window);
-  r.box = Inset(Intersect(r.box, ToBox(window)), BorderOf(spec->kind));
-  switch (spec->kind) {
+  r.box = Inset(Intersect(r.box, ToBox(window)), BorderOf(placed->kind));
+  switch (placed->kind) {
     case kit::Kind::Picture: r.kind = Region::kPicture; break;
     case kit::Kind::Editbox: r.text = driver::ControlText(main, name); break;
     case kit::Kind::Listbox: r.text = ListText(main, name); break;
     case kit::Kind::Label:
     case kit::Kind::Button:
     case kit::Kind::Superbutton:
-    case kit::Kind::Choicebox: r.text = spec->text; break;
+    case kit::Kind::Choicebox: r.text = placed->text; break;
     default: return;  // frames and what has no window show nothing of their own
   }
   regions.push_back(std::move(r));
@@ -104,19 +104,19 @@ Characters CountCharacters(std::string_view gbk) {
 // slow machine. True when there is no such label on the page.
 constexpr int kRoomForGlyphs = 60;
 
-bool TextStartInFrame(HWND main, const kit::ControlSpec& spec) {
-  const RECT label = driver::ScreenRectOf(main, spec.name);
-  const RECT frame = driver::ScreenRectOf(main, spec.parent);
+bool TextStartInFrame(HWND main, const kit::ControlSpec& placed) {
+  const RECT label = driver::ScreenRectOf(main, placed.name);
+  const RECT frame = driver::ScreenRectOf(main, placed.parent);
   return label.left >= frame.left && label.left <= frame.right - kRoomForGlyphs;
 }
 
 bool WaitForScrollingLabels(HWND main, MainWindowPage page) {
   for (std::string_view name : PageControlSet(page)) {
-    const kit::ControlSpec* spec = SpecOf(name);
-    if (!spec || spec->kind != kit::Kind::Label || spec->parent.empty()) continue;
-    const kit::ControlSpec* frame = SpecOf(spec->parent);
-    if (!frame || spec->w <= frame->w) continue;
-    if (!driver::WaitUntil([&] { return TextStartInFrame(main, *spec); }, 30000, 5)) return false;
+    const kit::ControlSpec* placed = SpecOf(name);
+    if (!placed || placed->kind != kit::Kind::Label || placed->parent.empty()) continue;
+    const kit::ControlSpec* frame = SpecOf(placed->parent);
+    if (!frame || placed->w <= frame->w) continue;
+    if (!driver::WaitUntil([&] { return TextStartInFrame(main, *placed); }, 30000, 5)) return false;
   }
   return true;
 }
