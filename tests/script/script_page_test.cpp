@@ -35,16 +35,10 @@ constexpr const char* kOpenTitle = "请选择你的脚本文件"_gbk;
 constexpr const char* kSetupControls[] = {"编辑框EX2"_gbk, "编辑框EX3"_gbk, "按钮EX8"_gbk, "按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk};
 constexpr const char* kAlwaysEnabled[] = {kStartLine, kEditor, "编辑框EX4"_gbk, "编辑框EX5"_gbk, "按钮EX12"_gbk, "按钮EX13"_gbk, "按钮EX14"_gbk};
 
+// A file's bytes as a text, read as another program reads it.
 std::string ReadBytes(const std::wstring& path) {
-  std::string bytes;
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(f);
-  return bytes;
+  const std::vector<uint8_t> bytes = driver::ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 void WriteBytes(const std::wstring& path, std::string_view bytes) {
@@ -53,19 +47,6 @@ void WriteBytes(const std::wstring& path, std::string_view bytes) {
   DWORD written = 0;
   WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(f);
-}
-
-// The names of the files of a folder.
-std::vector<std::wstring> FolderNames(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(fd.cFileName);
-  } while (FindNextFileW(find, &fd));
-  FindClose(find);
-  return names;
 }
 
 // A text as an edit control shows it and gives it back (through UTF-16).
@@ -313,7 +294,7 @@ TEST_F(ScriptPage, CancellingEitherDialogChangesNothing) {
   Sleep(200);
   EXPECT_EQ(Text(kStartLine), "启动热键(Q)"_gbk);
   EXPECT_EQ(Text(kEditor), "按键(Q)"_gbk);
-  EXPECT_TRUE(FolderNames(folder_.Path()).empty());
+  EXPECT_TRUE(driver::FolderNames(folder_.Path()).empty());
   // A cancelled dialog keeps its proposal for the next one.
   Press("按钮EX12"_gbk);
   HWND dialog = driver::WaitForMessageBox(kSaveTitle, Pid());
@@ -344,7 +325,7 @@ TEST_F(ScriptPage, ASaveIntoAReadOnlyOrLockedFileLeavesTheOldFile) {
   CloseHandle(hold);
   EXPECT_EQ(ReadBytes(locked), old);
 
-  EXPECT_EQ(FolderNames(folder_.Path()).size(), 2u) << "a temporary file was left";
+  EXPECT_EQ(driver::FolderNames(folder_.Path()).size(), 2u) << "a temporary file was left";
   EXPECT_FALSE(driver::MessageBoxShown("Orvane :", Pid()));
   // The same save into a free file works.
   const std::wstring free = folder_.Path() + L"\\free.lua";
