@@ -99,10 +99,13 @@ TEST_F(HotkeyPoll, FirstRegistrationStartsTheTimer) {
 
   EXPECT_EQ(RegisterHotkey(RoutineA, 'J'), HotkeyIdBase + 1);
   const uint64_t before = HotkeyPollCount();
+  const int64_t waitStart = rt::CounterNow();
   rt::DelayWithEvents(500);
+  const double waited = rt::CounterMs(rt::CounterNow() - waitStart);
   const uint64_t tenMs = HotkeyPollCount() - before;
   EXPECT_GE(tenMs, 25u);  // about 50 at 10 ms
-  EXPECT_LE(tenMs, 60u);
+  // A loaded machine may stretch the wait; never more than one tick per 10 ms.
+  EXPECT_LE(static_cast<double>(tenMs), waited / 10.0 + 10.0) << "waited " << waited;
 
   EXPECT_EQ(RegisterHotkey(RoutineB, 'K', 0, 0, 50), HotkeyIdBase + 2);
   const uint64_t later = HotkeyPollCount();

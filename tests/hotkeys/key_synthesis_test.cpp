@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "tests/support/input_recorder.h"
@@ -83,23 +84,33 @@ TEST_F(KeySynthesis, ExtendedFlag) {
 }
 
 TEST_F(KeySynthesis, PressModes) {
+  // Waits are told apart from the cost of delivering events by a default
+  // press (two events and 100 ms of waits) timed in the same run: under
+  // load one event alone has been seen to take more than 45 ms.
   struct Case {
     int mode;
     std::vector<UINT> events;
-    double minMs, maxMs;  // time the call took
+    double minMs;        // time the call took at least
+    double waitsBelowMs;  // it took at least this much less than a default press
   };
   const Case cases[] = {
-      {3, {WM_KEYDOWN}, 0, 45},            // down only, no wait
-      {4, {WM_KEYUP}, 0, 45},              // up only (lets go of the key above)
-      {20, {WM_KEYDOWN, WM_KEYUP}, 35, 45 + 40},
-      {-5, {WM_KEYDOWN, WM_KEYUP}, 0, 45},  // back to back
+      {3, {WM_KEYDOWN}, 0, 50},            // down only, no wait
+      {4, {WM_KEYUP}, 0, 50},              // up only (lets go of the key above)
+      {20, {WM_KEYDOWN, WM_KEYUP}, 35, 30},  // two 20 ms waits, not two of 50
+      {-5, {WM_KEYDOWN, WM_KEYUP}, 0, 50},  // back to back
+  };
+  const auto timePress = [](int mode) {
+    const int64_t start = rt::CounterNow();
+    PressKey('W', mode);
+    return rt::CounterMs(rt::CounterNow() - start);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
+    const double reference = timePress(0);
+    ASSERT_TRUE(recorder_.WaitForKeys(2));
+    Sleep(30);
     recorder_.Clear();
-    const int64_t start = rt::CounterNow();
-    PressKey('W', c.mode);
-    const double took = rt::CounterMs(rt::CounterNow() - start);
+    const double took = timePress(c.mode);
     ASSERT_TRUE(recorder_.WaitForKeys(c.events.size()));
     Sleep(30);
     const auto keys = recorder_.Keys();
@@ -108,8 +119,9 @@ TEST_F(KeySynthesis, PressModes) {
       EXPECT_EQ(keys[i].message, c.events[i]);
       EXPECT_EQ(keys[i].vk, static_cast<DWORD>('W'));
     }
+    EXPECT_GE(reference, 100.0);
     EXPECT_GE(took, c.minMs);
-    EXPECT_LT(took, c.maxMs);
+    EXPECT_LT(took, reference - c.waitsBelowMs) << "reference " << reference;
     if (c.mode == 20) {
       EXPECT_GE(rt::CounterMs(keys[1].seen - keys[0].seen), 15.0);
     }

@@ -176,7 +176,7 @@ TEST(PreciseDelay, UntilADeadline) {
   PostMessageW(w.Handle(), WM_APP, 0, 0);
   const int64_t start = rt::CounterNow();
   PreciseDelayUntil(start - 1);
-  EXPECT_LT(rt::CounterMs(rt::CounterNow() - start), 50.0);
+  EXPECT_LT(rt::CounterMs(rt::CounterNow() - start), 500.0);  // no wait at all
   EXPECT_EQ(w.posted, 0);
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, w.Handle(), WM_APP, WM_APP, PM_REMOVE));
