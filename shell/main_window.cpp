@@ -37,21 +37,27 @@ void OnMainWindowCreated(kit::Window& window) {
   BindHomePage(window);
 
   // The start-up proper; no step depends on an earlier one having worked.
-  // The pages open beside the rest of it, so the window need not wait for
-  // the browser to start three times.
-  OpenStartWebPagesInBackground();
   // The game folder exactly as the game's installer stored it.
   SetGameFolderPath(ProgramRegistry().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"));
-  AddTrayIcon(window.Handle(), {}, "Keldra");
-  // Back to back; how the shell shows two balloons in a row is its affair.
-  ShowTrayBalloon("温馨提醒："_gbk, "请大家赞助一下作者,谢谢各位,感谢！"_gbk, NIIF_INFO);
-  ShowTrayBalloon("提示信息："_gbk, "Keldra1.8版本功能加载完成！"_gbk, NIIF_INFO);
   window.Get<kit::Timer>("时钟1"_gbk).SetPeriod(1);  // the first picture at once
   window.Get<kit::Timer>("时钟2"_gbk).SetPeriod(10);
   window.Get<kit::Editbox>("编辑框EX1"_gbk).SetText(GameFolderPath());
   HideAllPages(window);
   FillHeroList(window);
   FillSkinLists(window);
+  // The start pages and the tray icon wait until the window shows: starting
+  // a browser three times and adding the icon took longer than everything
+  // else before the window could show.
+  window.onShown = [&window] { OnMainWindowShown(window); };
+}
+
+void OnMainWindowShown(kit::Window& window) {
+  // The pages open beside the rest, so nothing waits for the browser.
+  OpenStartWebPagesInBackground();
+  AddTrayIcon(window.Handle(), {}, "Keldra");
+  // Back to back; how the shell shows two balloons in a row is its affair.
+  ShowTrayBalloon("温馨提醒："_gbk, "请大家赞助一下作者,谢谢各位,感谢！"_gbk, NIIF_INFO);
+  ShowTrayBalloon("提示信息："_gbk, "Keldra1.8版本功能加载完成！"_gbk, NIIF_INFO);
 }
 
 void OnExitButtonClick() { rt::EndProgram(0); }

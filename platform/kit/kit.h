@@ -47,6 +47,7 @@ class Control {
   const std::string& Name() const { return name_; }
   Window& Owner() const { return owner_; }
   HWND Handle() const;  // 0 for non-visual controls and once the window is gone
+  const std::string& ParentFrame() const { return layout_.parent; }  // empty: on the window itself
 
   bool Visible() const;
   void SetVisible(bool visible);
@@ -310,6 +311,10 @@ class Window {
   std::function<bool()> onCanClose;
   // After the window is gone (WM_NCDESTROY), on the UI thread.
   std::function<void()> onDestroyed;
+  // Once, when a loaded window has first shown and painted (rt::LoadWindow,
+  // rt::LoadStartWindow), on the UI thread: for what the player need not
+  // wait for before seeing the window.
+  std::function<void()> onShown;
 
  private:
   Window() = default;
@@ -338,13 +343,33 @@ class Window {
 // again does nothing.
 void InitKit();
 
+// Which of the controls' Win32 windows CreateWindowFromSpec makes.
+enum class ControlWindows {
+  // Every control's, before onCreated runs.
+  All,
+  // Those shown when the window first shows, after onCreated has set their
+  // states; the rest by CreateRemainingControls once the window shows. Under
+  // Wine each child window costs most of a millisecond, and most of a large
+  // window's controls sit on pages that start hidden. Until its window is
+  // made, a control keeps every state written to it and shows it then.
+  ShownFirst,
+};
+
 // Creates a window and its controls from the layout, hidden, on the calling
 // thread (which becomes the window's UI thread). Where controls overlap, a
 // later one of the layout lies above an earlier one; frames lie behind. `onCreated` runs before the
 // window is shown, so it can bind handlers and set states. Gives nullptr when
 // the window cannot be made (a control naming an unknown frame, or Win32
 // refusing a window).
-Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
+Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
+                             ControlWindows which = ControlWindows::All);
+// Makes the Win32 windows of the controls that have none yet (UI thread).
+// Nothing when all have one or the window is gone.
+void CreateRemainingControls(Window& window);
+// Set on a loaded window (handle 1) once it has shown, its shown handler has
+// run and every control has its Win32 window, so that another process (a
+// test driving the program) can tell when the window is complete.
+inline constexpr wchar_t kWindowReadyProperty[] = L"Keldra.Kit.WindowReady";
 
 // The kit's message box: built on the calling thread (any thread), with every
 // other visible top-level window of the process disabled while it is shown;

@@ -80,7 +80,12 @@ void Fire(const F& handler, Args... args) {
 class WindowFactory {
  public:
   static std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, int id);
-  static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
+  static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated, ControlWindows which);
+  // Makes the Win32 windows of the controls `wanted` picks that have none
+  // yet, frames before what they hold, then puts every control in its
+  // stacking order and shows the new ones' states. False, with a note of
+  // what failed, when one cannot be made.
+  static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted);
   // Hooks for window loading; UI thread only.
   static void AddBeforeDestroy(Window& window, std::function<void()> hook);
   static void AddAfterDestroy(Window& window, std::function<void()> hook);

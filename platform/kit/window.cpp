@@ -133,19 +133,6 @@ Control* ControlById(const Window& window, int id) {
   return window.Controls()[index].get();
 }
 
-// Where a control of the layout goes: the window, or the frame it names.
-// Gives nullptr while that frame is not made yet; `unknown` when no frame of
-// that name exists.
-HWND ParentFor(const Window& window, HWND top, const ControlSpec& layout, bool& unknown) {
-  unknown = false;
-  if (layout.parent.empty()) return top;
-  for (const auto& c : window.Controls()) {
-    if (c->GetKind() == Kind::Shapeframe && c->Name() == layout.parent) return c->Handle();
-  }
-  unknown = true;
-  return nullptr;
-}
-
 }  // namespace
 
 HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
@@ -179,13 +166,66 @@ Control* Window::Find(std::string_view name) const {
   return nullptr;
 }
 
-Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
-  return WindowFactory::Create(layout, onCreated);
+Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
+                             ControlWindows which) {
+  return WindowFactory::Create(layout, onCreated, which);
+}
+
+void CreateRemainingControls(Window& window) {
+  if (!window.Handle()) return;
+  WindowFactory::MakeControlWindows(window, [](const Control&) { return true; });
 }
 
 // --- creation ---------------------------------------------------------------
 
-Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
+namespace {
+
+bool IsVisual(const Control& c) {
+  return c.GetKind() != Kind::Timer && c.GetKind() != Kind::FileDialog && c.GetKind() != Kind::ZipControl;
+}
+
+const Control* FrameNamed(const Window& window, const std::string& name) {
+  for (const auto& c : window.Controls()) {
+    if (c->GetKind() == Kind::Shapeframe && c->Name() == name) return c.get();
+  }
+  return nullptr;
+}
+
+// What is wrong with the layout's frames, or empty: every parent names a
+// frame, and no frame lies inside itself.
+std::string FrameFault(const Window& window, const WindowSpec& layout) {
+  const size_t count = layout.controls.size();
+  for (size_t i = 0; i < count; ++i) {
+    const ControlSpec& spec = layout.controls[i];
+    if (spec.parent.empty()) continue;
+    if (!FrameNamed(window, spec.parent)) return "no frame named " + spec.parent;
+    // A chain of parents longer than there are controls goes round in a circle.
+    std::string parent = spec.parent;
+    for (size_t steps = 0; !parent.empty(); ++steps) {
+      if (steps > count) return "frame inside itself: " + spec.name;
+      const Control* frame = FrameNamed(window, parent);
+      parent = frame ? frame->ParentFrame() : std::string();
+    }
+  }
+  return {};
+}
+
+// Whether a control will be seen when its window shows: it and every frame
+// around it are visible.
+bool ShownWithWindow(const Window& window, const Control& c) {
+  if (!c.Visible()) return false;
+  for (std::string parent = c.ParentFrame(); !parent.empty();) {
+    const Control* frame = FrameNamed(window, parent);
+    if (!frame || !frame->Visible()) return false;
+    parent = frame->ParentFrame();
+  }
+  return true;
+}
+
+}  // namespace
+
+Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
+                              ControlWindows which) {
   InitKit();
   auto* window = new Window;
   window->name_ = layout.name;
@@ -193,6 +233,11 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
   window->threadId_ = GetCurrentThreadId();
   for (size_t i = 0; i < layout.controls.size(); ++i) {
     window->controls_.push_back(MakeControl(*window, layout.controls[i], kFirstId + static_cast<int>(i)));
+  }
+  if (std::string fault = FrameFault(*window, layout); !fault.empty()) {
+    OutputDebugStringW(GbkToWide("kit: window " + layout.name + ": " + fault + "\n").c_str());
+    delete window;
+    return nullptr;
   }
 
   HWND top = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, GbkToWide(layout.title).c_str(),
@@ -204,67 +249,17 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
   }
   SetIcons(top);
 
-  auto fail = [&](const char* why, const std::string& name) {
-    std::string text = std::string("kit: window ") + layout.name + ": " + why + " " + name + "\n";
-    OutputDebugStringW(GbkToWide(text).c_str());
-    DestroyWindow(top);  // no hooks yet, nothing holds the window: it can go
-    delete window;
-    return nullptr;
-  };
-  auto make = [&](Control& c, HWND parent) {
-    HWND h = c.CreateNative(parent);
-    std::lock_guard lock(StateLock());
-    c.hwnd_ = h;
-    return h != nullptr;
-  };
-
-  // Frames first, a frame inside another after it; then every other control
-  // in layout order.
-  auto& controls = window->controls_;
-  std::vector<bool> made(controls.size(), false);
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (size_t i = 0; i < controls.size(); ++i) {
-      if (made[i] || controls[i]->GetKind() != Kind::Shapeframe) continue;
-      bool unknown;
-      HWND parent = ParentFor(*window, top, layout.controls[i], unknown);
-      if (unknown) return fail("no frame named", layout.controls[i].parent);
-      if (!parent) continue;
-      if (!make(*controls[i], parent)) return fail("cannot create", controls[i]->Name());
-      made[i] = progress = true;
-    }
-  }
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (controls[i]->GetKind() == Kind::Shapeframe) {
-      if (!made[i]) return fail("frame inside itself:", controls[i]->Name());
-      continue;
-    }
-    bool visual = controls[i]->GetKind() != Kind::Timer && controls[i]->GetKind() != Kind::FileDialog &&
-                  controls[i]->GetKind() != Kind::ZipControl;
-    if (!visual) continue;
-    bool unknown;
-    HWND parent = ParentFor(*window, top, layout.controls[i], unknown);
-    if (!parent) return fail("no frame named", layout.controls[i].parent);
-    if (!make(*controls[i], parent)) return fail("cannot create", controls[i]->Name());
-  }
-  // Where controls overlap, a later one of the layout lies above an earlier
-  // one; frames lie behind the controls beside them.
-  for (auto& c : controls) {
-    if (c->hwnd_ && c->GetKind() != Kind::Shapeframe) {
-      SetWindowPos(c->hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  }
-  for (auto& c : controls) {
-    if (c->GetKind() == Kind::Shapeframe) {
-      SetWindowPos(c->hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  }
-  // The layout's states that the Win32 controls do not take at creation
-  // (timer periods, pictures, items, check marks ...).
-  for (auto& c : controls) {
+  // The non-visual controls' states (timer periods) take effect from creation.
+  for (auto& c : window->controls_) {
+    if (IsVisual(*c)) continue;
     c->applying_ = true;
     c->Apply(kStateAll);
     c->applying_ = false;
+  }
+  if (which == ControlWindows::All && !MakeControlWindows(*window, [](const Control&) { return true; })) {
+    DestroyWindow(top);  // no hooks yet, nothing holds the window: it can go
+    delete window;
+    return nullptr;
   }
 
   if (onCreated) {
@@ -274,7 +269,72 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
       OutputDebugStringW(L"kit: a created handler threw; ignored\n");
     }
   }
+  if (which == ControlWindows::ShownFirst && window->Handle()) {
+    const Window& w = *window;
+    MakeControlWindows(*window, [&w](const Control& c) { return ShownWithWindow(w, c); });
+  }
   return window;
+}
+
+bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted) {
+  HWND top = window.Handle();
+  if (!top) return false;
+  auto& controls = window.controls_;
+  std::vector<Control*> made;
+  bool ok = true;
+  auto make = [&](Control& c, HWND parent) {
+    HWND h = c.CreateNative(parent);
+    if (!h) {
+      OutputDebugStringW(GbkToWide("kit: window " + window.name_ + ": cannot create " + c.Name() + "\n").c_str());
+      ok = false;
+      return;
+    }
+    std::lock_guard lock(StateLock());
+    c.hwnd_ = h;
+    made.push_back(&c);
+  };
+  auto parentOf = [&](const Control& c) -> HWND {
+    if (c.ParentFrame().empty()) return top;
+    const Control* frame = FrameNamed(window, c.ParentFrame());
+    return frame ? frame->Handle() : nullptr;
+  };
+
+  // Frames first, a frame inside another after it; then every other control
+  // in layout order. The layout's frames were checked at creation.
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (auto& c : controls) {
+      if (c->GetKind() != Kind::Shapeframe || c->Handle() || !wanted(*c)) continue;
+      HWND parent = parentOf(*c);
+      if (!parent) continue;
+      make(*c, parent);
+      if (c->Handle()) progress = true;
+    }
+  }
+  for (auto& c : controls) {
+    if (!IsVisual(*c) || c->GetKind() == Kind::Shapeframe || c->Handle() || !wanted(*c)) continue;
+    if (HWND parent = parentOf(*c)) make(*c, parent);
+  }
+  // Where controls overlap, a later one of the layout lies above an earlier
+  // one; frames lie behind the controls beside them.
+  for (auto& c : controls) {
+    if (!made.empty() && c->Handle() && c->GetKind() != Kind::Shapeframe) {
+      SetWindowPos(c->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  for (auto& c : controls) {
+    if (!made.empty() && c->Handle() && c->GetKind() == Kind::Shapeframe) {
+      SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  // The states the Win32 controls do not take at creation (pictures, items,
+  // check marks ...), including what was written before they existed.
+  for (Control* c : made) {
+    c->applying_ = true;
+    c->Apply(kStateAll);
+    c->applying_ = false;
+  }
+  return ok;
 }
 
 void WindowFactory::AddBeforeDestroy(Window& window, std::function<void()> hook) {

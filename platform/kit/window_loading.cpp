@@ -27,18 +27,24 @@ void TrackLoaded(kit::Window& window) {
   });
 }
 
+// What can wait until the player sees the window comes after it shows and
+// paints: the shown handler, then the windows of the controls that start
+// hidden, before any input or timer of the window is handled.
 void Show(kit::Window& window) {
   HWND hwnd = window.Handle();
   if (!hwnd) return;
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
   SetForegroundWindow(hwnd);
+  kit::Fire(window.onShown);
+  kit::CreateRemainingControls(window);
+  if (window.Alive()) SetPropW(hwnd, kit::kWindowReadyProperty, reinterpret_cast<HANDLE>(1));
 }
 
 }  // namespace
 
 kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
-  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated, kit::ControlWindows::ShownFirst);
   if (!window) {
     kit::KitMessageBox("载入启动窗口失败"_gbk, MB_ICONERROR, "信息："_gbk);
     // An end like any other: the end routines run before the process goes.
@@ -60,7 +66,7 @@ void RunMessageLoop() {
 }
 
 bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated, bool modal) {
-  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated, kit::ControlWindows::ShownFirst);
   if (!window) return false;
   TrackLoaded(*window);
   if (!modal) {

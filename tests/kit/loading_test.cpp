@@ -133,6 +133,75 @@ TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {
   EXPECT_EQ(asked, 1);
 }
 
+// A loaded window makes the Win32 windows of what shows with it before it
+// shows, and those of its hidden controls after: these then hold every state
+// written to them before, and lie in the layout's stacking order.
+TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates) {
+  auto spec = [](Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
+    ControlSpec c{kind, std::move(name), x, y, w, h};
+    c.parent = parent;
+    return c;
+  };
+  const kit::WindowSpec layout = MakeSpec(
+      {spec(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), spec(Kind::Label, "标签"_gbk, 10, 10, 120, 20, "页"_gbk),
+       spec(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk), spec(Kind::Choicebox, "选择框"_gbk, 140, 40, 120, 20, "页"_gbk),
+       spec(Kind::Label, "下面"_gbk, 330, 62, 100, 20),          // shown from the start
+       spec(Kind::Editbox, "编辑框"_gbk, 320, 60, 150, 24),      // hidden below; above the label before it
+       spec(Kind::Editbox, "文件夹"_gbk, 320, 120, 150, 24)},    // shown from the start
+      "分批"_gbk);
+  auto handleOf = [](kit::Window& w, std::string_view name) { return w.Find(name)->Handle(); };
+
+  bool noneBeforeCreated = true, shownFirstRight = false, readyBeforeShownEnded = true;
+  kit::Window* window = nullptr;
+  ASSERT_TRUE(rt::LoadWindow(layout, [&](kit::Window& w) {
+        window = &w;
+        for (const auto& c : w.Controls()) noneBeforeCreated = noneBeforeCreated && !c->Handle();
+        w.Get<kit::Shapeframe>("页"_gbk).SetVisible(false);
+        w.Get<kit::Editbox>("编辑框"_gbk).SetVisible(false);
+        w.Get<kit::Label>("标签"_gbk).SetText("写在窗口之前"_gbk);
+        w.Get<kit::Listbox>("列表"_gbk).InsertItem(0, "一"_gbk);
+        w.Get<kit::Listbox>("列表"_gbk).InsertItem(0, "二"_gbk);
+        w.Get<kit::Listbox>("列表"_gbk).SetCurrentIndex(2);
+        w.Get<kit::Choicebox>("选择框"_gbk).SetChecked(true);
+        w.Get<kit::Editbox>("编辑框"_gbk).SetText("隐藏的"_gbk);
+        w.Get<kit::Editbox>("文件夹"_gbk).SetText("D:\\游戏"_gbk);
+        w.onShown = [&] {
+          HWND top = w.Handle();
+          shownFirstRight = IsWindowVisible(top) && handleOf(w, "下面"_gbk) && handleOf(w, "文件夹"_gbk) &&
+                            !handleOf(w, "页"_gbk) && !handleOf(w, "标签"_gbk) && !handleOf(w, "编辑框"_gbk) &&
+                            TextOf(handleOf(w, "文件夹"_gbk)) == L"D:\\游戏";
+          readyBeforeShownEnded = GetPropW(top, kit::kWindowReadyProperty) != nullptr;
+        };
+      },
+      false));
+  EXPECT_TRUE(noneBeforeCreated);
+  EXPECT_TRUE(shownFirstRight);
+  EXPECT_FALSE(readyBeforeShownEnded);
+  EXPECT_TRUE(GetPropW(window->Handle(), kit::kWindowReadyProperty));
+
+  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
+  HWND frame = handleOf(*window, "页"_gbk), list = handleOf(*window, "列表"_gbk);
+  EXPECT_EQ(GetParent(handleOf(*window, "标签"_gbk)), frame);
+  EXPECT_FALSE(IsWindowVisible(frame));
+  EXPECT_FALSE(IsWindowVisible(handleOf(*window, "编辑框"_gbk)));
+  EXPECT_EQ(TextOf(handleOf(*window, "标签"_gbk)), L"写在窗口之前");
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(handleOf(*window, "选择框"_gbk), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(TextOf(handleOf(*window, "编辑框"_gbk)), L"隐藏的");
+
+  // The box made after the label lies above it, as it comes later in the
+  // layout; the frame lies behind everything.
+  window->Get<kit::Editbox>("编辑框"_gbk).SetVisible(true);
+  window->Get<kit::Shapeframe>("页"_gbk).SetVisible(true);
+  HWND top = window->Handle();
+  POINT overlap{335, 66};
+  EXPECT_EQ(ChildWindowFromPointEx(top, overlap, CWP_SKIPINVISIBLE), handleOf(*window, "编辑框"_gbk));
+  EXPECT_EQ(GetWindow(frame, GW_HWNDNEXT), nullptr);
+  EXPECT_TRUE(IsWindowVisible(handleOf(*window, "标签"_gbk)));
+  Destroy(window);
+}
+
 // A start window that cannot be made: the run time says so and ends the
 // program. The box is answered from a thread of the dying process.
 TEST(KitLoadingDeathTest, StartWindowFailureReportsAndEnds) {

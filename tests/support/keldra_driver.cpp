@@ -326,8 +326,10 @@ HWND KeldraProcess::WaitForWindow(std::wstring_view title, int timeoutMs) const 
   if (!started_) return nullptr;
   const int64_t start = rt::CounterNow();
   for (;;) {
-    if (HWND found = FindTop(pi_.dwProcessId, title, L"")) return found;
-    if (WaitForSingleObject(pi_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
+    // Complete: some of the start-up runs just after the window shows.
+    HWND found = FindTop(pi_.dwProcessId, title, L"");
+    if (found && GetPropW(found, kit::kWindowReadyProperty)) return found;
+    if (WaitForSingleObject(pi_.hProcess, 10) == WAIT_OBJECT_0) return nullptr;
     if (rt::CounterMs(rt::CounterNow() - start) > timeoutMs) return nullptr;
   }
 }
