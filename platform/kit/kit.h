@@ -360,7 +360,8 @@ enum class ControlWindows {
 // later one of the layout lies above an earlier one; frames lie behind. `onCreated` runs before the
 // window is shown, so it can bind handlers and set states. Gives nullptr when
 // the window cannot be made (a control naming an unknown frame, or Win32
-// refusing a window).
+// refusing a window); once onCreated has run, a control Win32 refuses is left
+// without its window and noted in the debug output instead.
 Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
                              ControlWindows which = ControlWindows::All);
 // Makes the Win32 windows of the controls that have none yet (UI thread).

@@ -196,13 +196,13 @@ const Control* FrameNamed(const Window& window, const std::string& name) {
 std::string FrameFault(const Window& window, const WindowSpec& layout) {
   const size_t count = layout.controls.size();
   for (size_t i = 0; i < count; ++i) {
-    const ControlSpec& spec = layout.controls[i];
-    if (spec.parent.empty()) continue;
-    if (!FrameNamed(window, spec.parent)) return "no frame named " + spec.parent;
+    const ControlSpec& item = layout.controls[i];
+    if (item.parent.empty()) continue;
+    if (!FrameNamed(window, item.parent)) return "no frame named " + item.parent;
     // A chain of parents longer than there are controls goes round in a circle.
-    std::string parent = spec.parent;
+    std::string parent = item.parent;
     for (size_t steps = 0; !parent.empty(); ++steps) {
-      if (steps > count) return "frame inside itself: " + spec.name;
+      if (steps > count) return "frame inside itself: " + item.name;
       const Control* frame = FrameNamed(window, parent);
       parent = frame ? frame->ParentFrame() : std::string();
     }

@@ -137,17 +137,17 @@ TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {
 // shows, and those of its hidden controls after: these then hold every state
 // written to them before, and lie in the layout's stacking order.
 TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates) {
-  auto spec = [](Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
+  auto item = [](Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
     ControlSpec c{kind, std::move(name), x, y, w, h};
     c.parent = parent;
     return c;
   };
   const kit::WindowSpec layout = MakeSpec(
-      {spec(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), spec(Kind::Label, "标签"_gbk, 10, 10, 120, 20, "页"_gbk),
-       spec(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk), spec(Kind::Choicebox, "选择框"_gbk, 140, 40, 120, 20, "页"_gbk),
-       spec(Kind::Label, "下面"_gbk, 330, 62, 100, 20),          // shown from the start
-       spec(Kind::Editbox, "编辑框"_gbk, 320, 60, 150, 24),      // hidden below; above the label before it
-       spec(Kind::Editbox, "文件夹"_gbk, 320, 120, 150, 24)},    // shown from the start
+      {item(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), item(Kind::Label, "标签"_gbk, 10, 10, 120, 20, "页"_gbk),
+       item(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk), item(Kind::Choicebox, "选择框"_gbk, 140, 40, 120, 20, "页"_gbk),
+       item(Kind::Label, "下面"_gbk, 330, 62, 100, 20),          // shown from the start
+       item(Kind::Editbox, "编辑框"_gbk, 320, 60, 150, 24),      // hidden below; above the label before it
+       item(Kind::Editbox, "文件夹"_gbk, 320, 120, 150, 24)},    // shown from the start
       "分批"_gbk);
   auto handleOf = [](kit::Window& w, std::string_view name) { return w.Find(name)->Handle(); };
 
