@@ -155,15 +155,7 @@ TEST_F(ScriptFlow, AScriptBuiltWithThePageSavedLoadedArmedAndRunOnItsStartKey) {
       EXPECT_EQ(played[i].message, expected[i]) << i;
       EXPECT_EQ(played[i].vk, keys[i]) << i;
     }
-    // A held about 50 ms; from its release to the click the 50 ms after a
-    // key and the 100 ms delay. Wide bounds: only a missing or doubled wait
-    // must fail, and a loaded machine only makes waits longer.
-    const double hold = rt::CounterMs(played[1].time - played[0].time);
-    const double toClick = rt::CounterMs(played[2].time - played[1].time);
-    EXPECT_GT(hold, 40);
-    EXPECT_LT(hold, 250);
-    EXPECT_GT(toClick, 140);
-    EXPECT_LT(toClick, 500);
+    herotest::ExpectKeyThenDelayedClick(played[0], played[1], played[2]);
   }
 
   // Switched off: the start key runs nothing.

@@ -18,6 +18,7 @@
 #include "input/combo_table.h"
 #include "input/key_names.h"
 #include "platform/gbk.h"
+#include "tests/support/hero_test_support.h"
 #include "tests/support/keldra_driver.h"
 #include "platform/gbk_literal.h"
 
@@ -355,14 +356,7 @@ TEST_F(ScriptPage, ArmedWithTheSpaceBarTheScriptPressesWaitsAndClicks) {
   EXPECT_EQ(a[1].message, static_cast<UINT>(WM_KEYUP));
   EXPECT_EQ(clicks[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(clicks[1].message, static_cast<UINT>(WM_LBUTTONUP));
-  // Held 50 ms, then the 50 ms after the key and the 100 ms wait. Wide
-  // bounds: the figures only have to tell the wait from no wait.
-  const double hold = rt::CounterMs(a[1].time - a[0].time);
-  const double upToClick = rt::CounterMs(clicks[0].time - a[1].time);
-  EXPECT_GT(hold, 40);
-  EXPECT_LT(hold, 250);
-  EXPECT_GT(upToClick, 140);
-  EXPECT_LT(upToClick, 500);
+  herotest::ExpectKeyThenDelayedClick(a[0], a[1], clicks[0]);
   // Each press runs the script once more.
   PressStartKey(game, VK_SPACE);
   ASSERT_TRUE(driver::WaitUntil([&] { return Clicks(game).size() >= 2; }, 5000));

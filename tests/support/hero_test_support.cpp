@@ -167,4 +167,14 @@ std::string Describe(UINT message, int vk) {
   return Compare(events, steps, false);
 }
 
+void ExpectKeyThenDelayedClick(const driver::GameWindow::Event& keyDown, const driver::GameWindow::Event& keyUp,
+                               const driver::GameWindow::Event& click) {
+  const double hold = rt::CounterMs(keyUp.time - keyDown.time);
+  const double toClick = rt::CounterMs(click.time - keyUp.time);
+  EXPECT_GT(hold, 40);
+  EXPECT_LT(hold, 250);
+  EXPECT_GT(toClick, 140);
+  EXPECT_LT(toClick, 500);
+}
+
 }  // namespace herotest

@@ -86,4 +86,11 @@ std::vector<driver::GameWindow::Event> PlayHotkey(driver::GameWindow& game, int 
 ::testing::AssertionResult PlayedInOrder(const std::vector<driver::GameWindow::Event>& events,
                                          std::span<const ComboStep> steps);
 
+// A script's key line, its `延时(100)` line and a click, as the game window
+// received them: the key held about 50 ms, and from its release to the click
+// the 50 ms after a key and the 100 ms delay. Wide bounds: only a missing or
+// doubled wait must fail, and a loaded machine only makes waits longer.
+void ExpectKeyThenDelayedClick(const driver::GameWindow::Event& keyDown, const driver::GameWindow::Event& keyUp,
+                               const driver::GameWindow::Event& click);
+
 }  // namespace herotest
