@@ -7,6 +7,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -290,14 +291,35 @@ KeldraProcess::KeldraProcess(KeldraOptions options) {
     saved.emplace_back(name, n ? std::optional<std::wstring>(std::wstring(buf, n)) : std::nullopt);
     SetEnvironmentVariableW(name.c_str(), value.c_str());
   }
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &si, &pi_);
-  // Into the job once it runs. (Started suspended instead, Keldra under Wine
-  // now and then missed the first combo key a test pressed.)
-  if (started_) {
-    if (HANDLE job = TestJob()) AssignProcessToJobObject(job, pi_.hProcess);
+  auto launch = [&] {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              options.workingFolder.empty() ? nullptr : options.workingFolder.c_str(), &si, &pi_);
+    // Into the job once it runs. (Started suspended instead, Keldra under
+    // Wine now and then missed the first combo key a test pressed.)
+    if (started_) {
+      if (HANDLE job = TestJob()) AssignProcessToJobObject(job, pi_.hProcess);
+    }
+  };
+  launch();
+  // Now and then, on a loaded machine, a program Wine starts ends before any
+  // of its code has run (the same launch failure cmake/wine-run.sh meets):
+  // the first line of the trace never comes. Such a start is tried once
+  // more; a program that really fails at its start has traced its first step.
+  const bool ran = started_ && WaitUntil([&] { return !Running() || !TraceLines().empty(); }, 10000) &&
+                   !TraceLines().empty();
+  if (!ran && (!started_ || !Running())) {
+    DWORD code = 0;
+    if (started_) {
+      GetExitCodeProcess(pi_.hProcess, &code);
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+      pi_ = {};
+    }
+    std::fprintf(stderr, "driver: the program ended (code %lu) before its code ran; starting it again\n",
+                 static_cast<unsigned long>(code));
+    launch();
   }
   for (const auto& [name, value] : saved) SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
 }
