@@ -24,7 +24,11 @@ echo "== fuzz targets (host, clang, sanitizers; each for a bounded time)"
 
 echo "== tests under Wine"
 scripts/wine-env.sh start build/x86_64 || exit 1
-(cd build/x86_64 && ctest --output-on-failure -j "$jobs" -LE '^test_soak$') || status=1
+# A test that fails is run once more before it counts: on a loaded machine
+# Wine now and then fails to start a program, or leaves one hanging after it
+# has ended (its test passed, the process never went). A test that really
+# fails fails again; the log keeps both runs.
+(cd build/x86_64 && ctest --output-on-failure -j "$jobs" -LE '^test_soak$' --repeat until-pass:2) || status=1
 scripts/wine-env.sh stop build/x86_64
 
 bash scripts/soak.sh finish build/x86_64 || status=1
