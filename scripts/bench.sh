@@ -44,7 +44,9 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-if [ ! -f $build/wine-env/env.sh ]; then
+# Up means its display is alive: an env.sh left behind by a killed run is not.
+xvfb_pid=$(cat $build/wine-env/xvfb.pid 2>/dev/null || true)
+if [ ! -f $build/wine-env/env.sh ] || [ -z "$xvfb_pid" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
   scripts/wine-env.sh start $build >/dev/null
   started=1
 fi

@@ -16,7 +16,10 @@ runs=${2:-3}
 hz=$(getconf CLK_TCK)
 
 started=0
-if [ ! -f "$build/wine-env/env.sh" ]; then scripts/wine-env.sh start "$build" >/dev/null; started=1; fi
+xvfb_pid=$(cat "$build/wine-env/xvfb.pid" 2>/dev/null || true)
+if [ ! -f "$build/wine-env/env.sh" ] || [ -z "$xvfb_pid" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  scripts/wine-env.sh start "$build" >/dev/null; started=1
+fi
 trap '[ $started -eq 1 ] && scripts/wine-env.sh stop "$build" >/dev/null 2>&1 || true' EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -33,7 +36,7 @@ measure() {  # exe
     [ -n "$pid" ] && break
     sleep 0.05
   done
-  if [ -z "$pid" ]; then echo "0"; return; fi
+  if [ -z "$pid" ]; then echo "did not start" >&2; exit 1; fi
   sleep 6
   local a b
   a=$(cpu_ticks "$pid"); sleep 10; b=$(cpu_ticks "$pid")

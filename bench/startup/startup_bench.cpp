@@ -115,6 +115,16 @@ int main(int argc, char** argv) {
     for (const Run& run : v) x.push_back(run.*field);
     return Median(x);
   };
+  // A start that never showed its window (a program failing to start, or a
+  // Wine environment that is not up) is no figure: say so rather than print
+  // a median of failures.
+  int failed = 0;
+  for (const auto* v : {&k, &r})
+    for (const Run& run : *v) failed += run.shownMs < 0;
+  if (failed) {
+    std::printf("\n%d start(s) showed no window in 30 s: no figures\n", failed);
+    return 1;
+  }
   const double ks = med(k, &Run::shownMs), rs = med(r, &Run::shownMs);
   const double kw = med(k, &Run::workingSetMb), rw = med(r, &Run::workingSetMb);
   std::printf("\nmedians of %d runs:\n", runs);

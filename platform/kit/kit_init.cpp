@@ -1,8 +1,7 @@
-// Making the kit ready: common controls, GDI+, window classes, the look.
+// Making the kit ready: common controls, window classes, the look. (GDI+
+// starts with the first picture that needs it.)
 #include <windows.h>
-#include <objidl.h>
 #include <commctrl.h>
-#include <gdiplus.h>
 
 #include <mutex>
 
@@ -83,12 +82,6 @@ void RegisterKitClass(const wchar_t* name, WNDPROC proc, UINT style) {
 void InitOnce() {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
-
-  // GDI+ stays up for the life of the process: pictures may be decoded on
-  // any thread until the very end, so there is no safe moment to shut it down.
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
 
   backBrush = CreateSolidBrush(kBackColor);
   uiFace = ChooseFace();

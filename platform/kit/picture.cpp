@@ -1,22 +1,29 @@
-// The picture control: PNG, JPEG and GIF bytes decoded with GDI+, drawn
-// scaled to the control; a GIF of several frames plays by its frame delays.
+// The picture control: GIF bytes decoded by our own reader, PNG and JPEG
+// with GDI+, drawn scaled to the control; a GIF of several frames plays by
+// its frame delays.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 #include <shlwapi.h>
 
+#include <cstring>
+#include <mutex>
+#include <optional>
 #include <vector>
 
+#include "platform/image/gif_animation.h"
+#include "platform/image/scale.h"
 #include "platform/kit/kit_internal.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kit {
 
 // A decoded picture. Made on the thread that writes it; after that only the
-// window's thread uses the image (to select frames and draw).
+// window's thread uses the image (to compose frames and draw).
 struct PictureFrames {
+  std::optional<image::GifAnimation> gif;
   IStream* stream = nullptr;  // GDI+ reads the image from it for as long as it lives
-  std::unique_ptr<Gdiplus::Image> image;
+  std::unique_ptr<Gdiplus::Image> image;  // a picture in any other format
   std::vector<UINT> delaysMs;  // per frame; one entry for a still picture
   // The frame drawn at the control's size, made when the frame changes. It
   // lives in a DIB section, so that a paint is one BitBlt: drawing a bitmap
@@ -42,8 +49,34 @@ constexpr UINT_PTR kAnimationTimer = 1;
 // do; such files are made for that.
 UINT DelayMs(LONG hundredths) { return hundredths <= 1 ? 100u : static_cast<UINT>(hundredths) * 10u; }
 
+// GDI+ starts when the first picture that needs it is decoded: the home
+// page's animations are GIFs, so a program that shows only them never loads
+// the imaging libraries under GDI+. It stays up for the life of the process:
+// pictures may be decoded on any thread until the very end, so there is no
+// safe moment to shut it down.
+void StartGdiplus() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  });
+}
+
+std::shared_ptr<PictureFrames> DecodeGif(std::span<const uint8_t> bytes) {
+  std::optional<image::GifAnimation> gif = image::GifAnimation::Parse(bytes);
+  if (!gif) return nullptr;
+  auto frames = std::make_shared<PictureFrames>();
+  for (int i = 0; i < gif->FrameCount(); ++i)
+    frames->delaysMs.push_back(DelayMs(static_cast<LONG>(gif->DelayHundredths(i))));
+  frames->gif = std::move(gif);
+  return frames;
+}
+
 std::shared_ptr<PictureFrames> Decode(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return nullptr;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0) return DecodeGif(bytes);
+  StartGdiplus();
   auto frames = std::make_shared<PictureFrames>();
   frames->stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
   if (!frames->stream) return nullptr;
@@ -80,7 +113,7 @@ void Render(PictureFrames& frames, int frame, int width, int height) {
       frames.renderedHeight == height) {
     return;
   }
-  if (frames.Count() > 1) {
+  if (frames.image && frames.Count() > 1) {
     GUID time = Gdiplus::FrameDimensionTime;
     frames.image->SelectActiveFrame(&time, static_cast<UINT>(frame));
   }
@@ -102,6 +135,16 @@ void Render(PictureFrames& frames, int frame, int width, int height) {
   }
   DIBSECTION dib{};
   GetObjectW(frames.renderedDib.Get(), sizeof dib, &dib);
+  if (frames.gif) {
+    const std::vector<image::Argb>& canvas = frames.gif->Compose(frame);
+    const image::Argb back = 0xFF000000u | static_cast<image::Argb>(GetRValue(kBackColor)) << 16 |
+                             static_cast<image::Argb>(GetGValue(kBackColor)) << 8 | GetBValue(kBackColor);
+    image::ScaleOnto(canvas, frames.gif->Width(), frames.gif->Height(),
+                     std::span(static_cast<image::Argb*>(dib.dsBm.bmBits), static_cast<size_t>(width) * height), width,
+                     height, back);
+    frames.renderedFrame = frame;
+    return;
+  }
   // GDI+ draws straight into the section's memory. The background is
   // opaque, so every pixel is, and the section blits as drawn.
   Gdiplus::Bitmap target(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(dib.dsBm.bmBits));

@@ -153,7 +153,12 @@ bool EncoderFor(const wchar_t* mimeType, CLSID& clsid) {
 }  // namespace
 
 std::vector<uint8_t> EncodeStill(const wchar_t* mimeType, COLORREF colour, int width, int height) {
-  kit::InitKit();  // GDI+ up
+  static const bool started = [] {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+  }();
+  if (!started) return {};
   CLSID clsid;
   if (!EncoderFor(mimeType, clsid)) return {};
   Gdiplus::Bitmap bitmap(width, height, PixelFormat24bppRGB);
