@@ -98,3 +98,39 @@ function(keldra_test name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/subdirectories.cmake)
+
+# keldra_system_library(VAR name)
+# Sets VAR to what a component links for the Windows library `name`. On
+# x86_64 that is a delay-import library for the libraries the program needs
+# only after its window has shown, or only for some features (sockets for
+# downloads, GDI+ for pictures other than GIFs, the shell for the tray icon
+# and the start pages, COM): under Wine each imported library is loaded and
+# started before the program's first line, which the player waits for. The
+# 32-bit build, which is only compiled here, imports them as usual.
+set(KELDRA_DELAYED_LIBRARIES gdiplus ole32 shell32 shlwapi ws2_32)
+function(keldra_system_library var name)
+  if(KELDRA_NATIVE OR NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64" OR NOT name IN_LIST KELDRA_DELAYED_LIBRARIES)
+    set(${var} ${name} PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT TARGET delayed_${name})
+    find_program(KELDRA_DLLTOOL NAMES ${TOOLCHAIN_PREFIX}-dlltool REQUIRED)
+    find_program(KELDRA_NM NAMES ${TOOLCHAIN_PREFIX}-nm REQUIRED)
+    find_file(implib_${name} lib${name}.a PATHS /usr/${TOOLCHAIN_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+    set(out ${CMAKE_BINARY_DIR}/delayed/lib${name}_delayed.a)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/delayed
+      COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/delay_library.sh ${KELDRA_NM} ${KELDRA_DLLTOOL} ${implib_${name}}
+              ${name}.dll ${out}
+      DEPENDS ${PROJECT_SOURCE_DIR}/cmake/delay_library.sh ${implib_${name}}
+      COMMENT "Delay-import library for ${name}.dll")
+    add_custom_target(delayed_${name}_library DEPENDS ${out})
+    add_library(delayed_${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(delayed_${name} PROPERTIES IMPORTED_LOCATION ${out})
+    add_dependencies(delayed_${name} delayed_${name}_library)
+  endif()
+  # The import library after it still gives what is not a function (GDI+'s
+  # GUIDs, for instance); its functions are already taken from the first.
+  set(${var} delayed_${name} ${name} PARENT_SCOPE)
+endfunction()

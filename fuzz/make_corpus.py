@@ -142,7 +142,51 @@ def icons():
     put("ico", "png-and-dib", ico([(0, 32, png), (16, 8, dib(16, 8))]))
 
 
+# --- gif: the home page's animation, and small files of each kind of frame
+
+def lzw_clear_each(indices, min_size):
+    """LZW data that sends a clear code before every index, so that every
+    code keeps its first width; then the end code and the sub-blocks."""
+    clear, width, bits, held, out = 1 << min_size, min_size + 1, 0, 0, bytearray()
+    for code in [c for i in indices for c in (clear, i)] + [clear + 1]:
+        bits |= code << held
+        held += width
+        while held >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            held -= 8
+    if held:
+        out.append(bits)
+    blocks = bytearray([min_size])
+    for i in range(0, len(out), 255):
+        blocks += bytes([len(out[i:i + 255])]) + out[i:i + 255]
+    return bytes(blocks + b"\x00")
+
+
+def gif(width, height, frames, interlaced=False):
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF1, 0, 0)
+    out += bytes([0, 0, 0, 255, 0, 0, 0, 160, 0, 0, 0, 255])
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for n, (x, y, w, h, disposal, local) in enumerate(frames):
+        out += bytes([0x21, 0xF9, 4, (disposal << 2) | 1, 3, 0, 0, 0])
+        flags = (0x40 if interlaced else 0) | (0x80 if local else 0)
+        out += b"\x2C" + struct.pack("<HHHHB", x, y, w, h, flags)
+        if local:
+            out += bytes([255, 255, 255, 9, 9, 9])
+        out += lzw_clear_each([(i + n) % (2 if local else 4) for i in range(w * h)], 2)
+    return out + b"\x3B"
+
+
+def gifs():
+    shutil.copyfile(os.path.join(ROOT, "data", "assets", "home", "home1.gif"), os.path.join(HERE, "corpus", "gif", "home1.gif"))
+    put("gif", "disposals", gif(6, 5, [(0, 0, 6, 5, 1, False), (1, 1, 3, 2, 3, False), (2, 0, 4, 4, 2, True),
+                                       (4, 3, 2, 2, 0, False)]))
+    put("gif", "interlaced", gif(5, 9, [(0, 0, 5, 9, 0, False)], interlaced=True))
+    put("gif", "off-screen", gif(4, 4, [(3, 3, 4, 4, 1, False), (9, 0, 2, 2, 1, True)]))
+
+
 if __name__ == "__main__":
     scripts()
     zips()
     icons()
+    gifs()

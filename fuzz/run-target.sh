@@ -19,10 +19,11 @@ mkdir -p "$work/corpus/$name" "$work/crashes" "$work/tmp/$name" "$work/logs"
 export TMPDIR="$work/tmp/$name"
 # Inputs no longer than a target's input ever needs to be to reach all of
 # it: a script page's worth of text, a response head with some body, a few
-# archive entries, an icon of a few images.
+# archive entries, an icon of a few images, the home page's animation.
 case "$name" in
   script) max_len=4096;;
   http_response) max_len=8192;;
+  gif) max_len=32768;;
   *) max_len=16384;;
 esac
 args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1

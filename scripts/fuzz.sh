@@ -2,8 +2,8 @@
 # Builds the fuzz targets (build/fuzz, clang) and runs them side by side for
 # a longer time than CI does, then prints each one's figures: executions,
 # executions a second, corpus entries and size, crashes.
-#   scripts/fuzz.sh [SECONDS] [TARGET ...]     (default 600 s; all four)
-# Targets: script http_response zip ico. Inputs found go to
+#   scripts/fuzz.sh [SECONDS] [TARGET ...]     (default 600 s; all five)
+# Targets: script http_response zip ico gif. Inputs found go to
 # build/fuzz/fuzz-work/corpus/<target> (later runs start from them too);
 # a failing input to build/fuzz/fuzz-work/crashes/, the whole output of each
 # run to build/fuzz/fuzz-work/logs/<target>.log (fuzz/run-target.sh writes
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script http_response zip ico)
+[ ${#targets[@]} -gt 0 ] || targets=(script http_response zip ico gif)
 
 bash scripts/build.sh --fuzz-only >/dev/null || { echo "fuzz: build failed" >&2; exit 1; }
 work=build/fuzz/fuzz-work
