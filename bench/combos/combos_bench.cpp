@@ -10,7 +10,11 @@
 // Printed per combo and over all: each step's error (an interval between two
 // events the game window received against its nominal interval), and the
 // latency from the hotkey's key-down reaching the game window to the first
-// event of the combo reaching it. Asserts nothing.
+// event of the combo reaching it. The same events are also timed where the
+// system takes them in, by low-level hooks of this process: under Wine a
+// window of another process receives each event after a delivery of its own
+// that varies by about a millisecond, for both players alike, and the hooks
+// show the players' own timing without it. Asserts nothing.
 //
 //   bench_combos.exe [PASSES]     (default 1: each combo once each way)
 #include <windows.h>
@@ -26,6 +30,7 @@
 #include "input/combo_player.h"
 #include "input/combo_table.h"
 #include "tests/support/hero_test_support.h"
+#include "tests/support/input_recorder.h"
 
 namespace {
 
@@ -81,29 +86,53 @@ Run Judge(const std::vector<GameWindow::Event>& all, int hotkey, std::span<const
   return run;
 }
 
+// What one press brought: as the game window received it, and as the
+// system took it in.
+struct Seen {
+  std::vector<GameWindow::Event> window, system;
+};
+
+// The hooks' records as game events, in the order the system took them in.
+std::vector<GameWindow::Event> SystemEvents(const InputRecorder& hooks) {
+  std::vector<GameWindow::Event> events;
+  for (const KeyRecord& k : hooks.Keys()) events.push_back({k.message, static_cast<int>(k.vk), {}, k.seen});
+  for (const MouseRecord& m : hooks.Mice()) events.push_back({m.message, 0, m.screen, m.seen});
+  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  return events;
+}
+
 // A player's press of the hotkey with the game in front and the cursor on
 // it; what the game received until nothing more came.
-std::vector<GameWindow::Event> PressHotkey(GameWindow& game, int hotkey) {
+Seen PressHotkey(GameWindow& game, InputRecorder& hooks, int hotkey) {
   game.TakeFocus();
   driver::MoveCursor(herotest::kGameCursor);
   Sleep(100);
   game.Clear();
+  hooks.Clear();
   driver::TapKey(hotkey, herotest::kTapHoldMs);
   // Longer than the longest wait of a sequence (800 ms).
   game.WaitForQuiet(1200, 20000);
-  return game.Events();
+  return {game.Events(), SystemEvents(hooks)};
 }
 
-Run PlayPlain(GameWindow& game, int entry, int hotkey, std::span<const ComboStep> steps) {
+struct Judged {
+  Run window, system;
+};
+
+Judged JudgeBoth(const Seen& seen, int hotkey, std::span<const ComboStep> steps) {
+  return {Judge(seen.window, hotkey, steps), Judge(seen.system, hotkey, steps)};
+}
+
+Judged PlayPlain(GameWindow& game, InputRecorder& hooks, int entry, int hotkey, std::span<const ComboStep> steps) {
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kPlainPlayerReadyEvent);
   ResetEvent(ready);
   std::wstring cmd = L"\"" + driver::ProgramFolder() + L"bench_plain_player.exe\" " + std::to_wstring(entry);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  Run run;
+  Judged run;
   if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    if (WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0) run = Judge(PressHotkey(game, hotkey), hotkey, steps);
+    if (WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0) run = JudgeBoth(PressHotkey(game, hooks, hotkey), hotkey, steps);
     if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
@@ -147,6 +176,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   GameWindow game(herotest::kGameArea);
+  // Its catching window is one pixel in a corner nothing uses.
+  InputRecorder hooks(RECT{0, 0, 1, 1});
   Sleep(1000);  // the start-up's browser pages and balloons come and go
 
   std::printf("Combos: the real Keldra.exe (hotkey poll, combo thread) and a plain keybd_event + Sleep\n"
@@ -155,22 +186,26 @@ int main(int argc, char** argv) {
               "  to the combo's first event received\n");
   std::printf("  %-10s %4s %5s | %8s %8s %8s | %8s %8s %8s\n", "combo", "key", "steps", "latency", "median",
               "worst", "latency", "median", "worst");
-  Totals keldraTotals, plainTotals;
+  Totals keldraTotals, plainTotals, keldraSystem, plainSystem;
   for (int pass = 0; pass < passes; ++pass) {
     for (int entry = 1; entry <= ComboEntryCount(); ++entry) {
       const auto& table = ComboOptionTable();
       const ComboOption& option = *std::find_if(
           table.begin(), table.end(), [entry](const ComboOption& o) { return ComboEntryIndex(o) == entry; });
-      Run k;
+      Judged both;
       if (herotest::CheckOption(main, option.checkBox)) {
-        k = Judge(PressHotkey(game, option.hotkey), option.hotkey, option.sequence);
+        both = JudgeBoth(PressHotkey(game, hooks, option.hotkey), option.hotkey, option.sequence);
         // Unchecking any option disarms every hotkey, so the reference plays
         // alone.
         herotest::ClickOption(main, option.checkBox, false);
       }
-      const Run p = PlayPlain(game, entry, option.hotkey, option.sequence);
+      const Judged plain = PlayPlain(game, hooks, entry, option.hotkey, option.sequence);
+      const Run& k = both.window;
+      const Run& p = plain.window;
       keldraTotals.Add(k);
       plainTotals.Add(p);
+      keldraSystem.Add(both.system);
+      plainSystem.Add(plain.system);
       const std::string name(option.checkBox);  // GBK, printed as bytes
       auto cells = [](const Run& r) {
         char text[64];
@@ -204,6 +239,22 @@ int main(int argc, char** argv) {
   PrintFigure("combo step error, p99", Percentile(ks, 0.99), kPlain, Percentile(ps, 0.99), "ms");
   PrintFigure("hotkey press to first key, median", Percentile(kl, 0.5), kPlain, Percentile(pl, 0.5), "ms");
   PrintFigure("hotkey press to first key, p90", Percentile(kl, 0.9), kPlain, Percentile(pl, 0.9), "ms");
+
+  const std::vector<double>& kh = keldraSystem.steps;
+  const std::vector<double>& ph = plainSystem.steps;
+  std::printf("\nThe same steps where the system took them in (low-level hooks in this process; incomplete runs:"
+              " Keldra %d, reference %d):\n",
+              keldraSystem.incomplete, plainSystem.incomplete);
+  std::printf("  |step error| median %.3f ms against %.3f ms, p90 %.3f against %.3f, p99 %.3f against %.3f,"
+              " max %.2f against %.2f\n",
+              Percentile(kh, 0.5), Percentile(ph, 0.5), Percentile(kh, 0.9), Percentile(ph, 0.9),
+              Percentile(kh, 0.99), Percentile(ph, 0.99), Max(kh), Max(ph));
+  if (!kh.empty() && !ph.empty()) {
+    PrintFigure("combo step error taken in by the system, median", Percentile(kh, 0.5), kPlain, Percentile(ph, 0.5),
+                "ms", "Keldra <= 1 ms, ratio <= 0.5");
+    PrintFigure("combo step error taken in by the system, p99", Percentile(kh, 0.99), kPlain, Percentile(ph, 0.99),
+                "ms");
+  }
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   keldra.WaitForExit();

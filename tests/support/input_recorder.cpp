@@ -64,7 +64,7 @@ LRESULT CALLBACK InputRecorder::MouseHook(int code, WPARAM wParam, LPARAM lParam
   if (code == HC_ACTION && wParam == WM_MOUSEMOVE && !(m->flags & LLMHF_INJECTED)) return 1;
   if (code == HC_ACTION && current && wParam != WM_MOUSEMOVE) {
     std::lock_guard lock(current->mutex_);
-    current->mice_.push_back({static_cast<UINT>(wParam), m->pt, (m->flags & LLMHF_INJECTED) != 0});
+    current->mice_.push_back({static_cast<UINT>(wParam), m->pt, (m->flags & LLMHF_INJECTED) != 0, rt::CounterNow()});
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -27,6 +27,7 @@ struct MouseRecord {
   UINT message;  // WM_LBUTTONDOWN ...
   POINT screen;  // where the hook saw it
   bool injected;
+  int64_t seen = 0;  // performance counter when the hook saw it
 };
 
 struct ClickRecord {
