@@ -79,6 +79,18 @@ start_desktop() {
   echo "wine-env: the virtual desktop did not appear" >&2; exit 1
 }
 
+# Wine closes the virtual desktop about a second after the last program
+# using it has ended; a program starting in that moment finds its desktop
+# window gone and cannot open a window. The build's desktop_keeper.exe, when
+# there is one, uses the desktop until the environment stops.
+start_keeper() {
+  local keeper="$build/bin/desktop_keeper.exe"
+  [ -f "$keeper" ] || return 0
+  if [ -f "$dir/keeper.pid" ] && kill -0 "$(cat "$dir/keeper.pid")" 2>/dev/null; then return; fi
+  LC_ALL=zh_CN.UTF-8 setsid "$WINE" "$keeper" </dev/null >/dev/null 2>&1 &
+  echo $! > "$dir/keeper.pid"
+}
+
 write_env() {
   cat > "$dir/env.sh" <<ENV
 export WINEPREFIX='$prefix' WINEDEBUG=-all WINEARCH=win64
@@ -98,11 +110,12 @@ case "$cmd" in
     "$WINESERVER" -p 2>/dev/null || true
     w cmd /c exit 0 >/dev/null || true  # warm up the server
     start_desktop
+    start_keeper
     echo "wine-env: prefix $prefix, display $(cat "$dir/display")"
     ;;
   stop)
     if [ -d "$prefix" ]; then common_env; "$WINESERVER" -k 2>/dev/null || true; fi
-    rm -f "$dir/desktop.pid"
+    rm -f "$dir/desktop.pid" "$dir/keeper.pid"
     if [ -f "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; rm -f "$dir/xvfb.pid"; fi
     rm -f "$dir/env.sh"
     ;;
