@@ -16,11 +16,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/image/scale.h"  // Argb
+
 namespace image {
 
-// A pixel as a 32-bit DIB holds it: 0xAARRGGBB. GIF pixels are either
-// opaque (alpha 255) or transparent (0).
-using Argb = uint32_t;
+// GIF pixels are either opaque (alpha 255) or transparent (0).
 
 class GifAnimation {
  public:
