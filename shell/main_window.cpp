@@ -52,12 +52,13 @@ void OnMainWindowCreated(kit::Window& window) {
 }
 
 void OnMainWindowShown(kit::Window& window) {
-  // The pages open beside the rest, so nothing waits for the browser.
-  OpenStartWebPagesInBackground();
   AddTrayIcon(window.Handle(), {}, "Keldra");
   // Back to back; how the shell shows two balloons in a row is its affair.
   ShowTrayBalloon("温馨提醒："_gbk, "请大家赞助一下作者,谢谢各位,感谢！"_gbk, NIIF_INFO);
   ShowTrayBalloon("提示信息："_gbk, "Keldra1.8版本功能加载完成！"_gbk, NIIF_INFO);
+  // The pages open when the window has nothing else to do, one at a time,
+  // so the player's first clicks are not kept waiting by the browser.
+  OpenStartWebPagesWhenIdle();
 }
 
 void OnExitButtonClick() { rt::EndProgram(0); }

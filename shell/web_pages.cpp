@@ -20,48 +20,14 @@ void OpenStartWebPages() {
   for (std::string_view page : StartWebPages) OpenInBrowser(page);
 }
 
-namespace {
-
-// The thread that opens the start pages. The end waits for it (a few
-// seconds at most): a thread ended by the process's exit in the middle of
-// starting a browser can hold the loader's lock, and the exit then hangs on
-// it for good.
-constexpr DWORD kEndWaitMs = 5000;
-
-DWORD WINAPI OpenStartWebPagesThread(LPVOID) {
-  // ShellExecute may hand the address to a shell extension, which wants COM
-  // on the calling thread.
-  const bool com = ComInit();
-  OpenStartWebPages();
-  ComUninit(com);
-  return 0;
-}
-
-class StartPagesThread {
- public:
-  ~StartPagesThread() { Wait(); }  // for an end that runs no end routines
-  bool Start() {
-    if (!handle_) handle_.Reset(CreateThread(nullptr, 0, OpenStartWebPagesThread, nullptr, 0, nullptr));
-    return handle_.Valid();
+void OpenStartWebPagesWhenIdle() {
+  for (std::string_view page : StartWebPages) {
+    rt::RunWhenIdle([page] {
+      // ShellExecute may hand the address to a shell extension, which wants
+      // COM on the calling thread.
+      const bool com = ComInit();
+      OpenInBrowser(page);
+      ComUninit(com);
+    });
   }
-  void Wait() {
-    if (!handle_) return;
-    WaitForSingleObject(handle_.Get(), kEndWaitMs);
-    handle_.Reset();
-  }
-
- private:
-  rt::UniqueHandle handle_;
-};
-
-StartPagesThread pagesThread;
-
-}  // namespace
-
-void OpenStartWebPagesInBackground() {
-  if (!pagesThread.Start()) {
-    OpenStartWebPages();  // no thread to be had: here, as they always were
-    return;
-  }
-  rt::RegisterEndRoutine([] { pagesThread.Wait(); });
 }

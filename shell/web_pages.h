@@ -22,8 +22,9 @@ inline constexpr std::string_view BlogAddress = StartWebPages[2];
 bool OpenInBrowser(std::string_view address);
 // The three pages, in their order; nothing is reported when one fails.
 void OpenStartWebPages();
-// The same on a thread of its own, so that the window does not wait for the
-// browser: each ShellExecute starts a process, about 150 ms under Wine, and
-// the three together once took most of the start-up. The pages still open
-// one after the other in their order; the caller goes on at once.
-void OpenStartWebPagesInBackground();
+// The same from the calling thread's message loop, one page per turn when
+// nothing else waits (rt::RunWhenIdle), so that neither the window nor the
+// player waits for the browser: each ShellExecute starts a process, about
+// 70 ms under Wine. The pages still open one after the other in their order;
+// the caller goes on at once.
+void OpenStartWebPagesWhenIdle();

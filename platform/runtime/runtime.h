@@ -150,6 +150,14 @@ std::optional<int> DispatchPendingMessages();
 // so it does not keep a core busy. A WM_QUIT that comes meanwhile is kept
 // and posted again when the wait ends, for the loop that owns it.
 void DelayWithEvents(int milliseconds);
+// Runs the task later on the calling thread, from its message loop, when the
+// loop has nothing else to do: no sent or posted message, input or paint is
+// waiting (the task rides on a thread timer, and timers come last). Queued
+// tasks run one per turn of the loop, in their order, so what comes in
+// between two of them is handled between them. A task still queued when the
+// program ends does not run. For work that belongs on this thread and that
+// the player need not wait for.
+void RunWhenIdle(std::function<void()> task);
 // A new thread runs the routine; its handle is closed at once. False for a
 // null routine or when no thread could be made.
 bool StartThread(void (*routine)());

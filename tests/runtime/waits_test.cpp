@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
@@ -136,6 +139,64 @@ TEST_F(RuntimeWaits, AQuitIsKeptForTheLoopThatOwnsIt) {
   EXPECT_GE(timerTicks, 2);
   EXPECT_TRUE(QuitPending(&code));
   EXPECT_EQ(code, 4);
+}
+
+// Pumps the calling thread's messages until `done` or 5 s have passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const double start = NowMs();
+  while (!done()) {
+    if (NowMs() - start > 5000) return false;
+    rt::DelayWithEvents(5);
+  }
+  return true;
+}
+
+TEST_F(RuntimeWaits, IdleTasksRunInOrderEachAfterWhatCameBeforeIt) {
+  std::vector<std::string> seen;
+  rt::RunWhenIdle([&] {
+    seen.push_back("first, posted " + std::to_string(postedSeen));
+    // Comes in between the tasks: handled before the next one.
+    PostMessageW(window_, kPosted, 0, 0);
+    rt::RunWhenIdle([&] { seen.push_back("queued by the first"); });
+  });
+  rt::RunWhenIdle([&] { seen.push_back("second, posted " + std::to_string(postedSeen)); });
+  rt::RunWhenIdle([&] { throw std::runtime_error("a task that fails"); });
+  rt::RunWhenIdle([&] { seen.push_back("after the failing one"); });
+  rt::RunWhenIdle(nullptr);  // nothing to run, nothing queued
+  // Posted after the tasks were queued, yet handled before any of them.
+  ASSERT_TRUE(PostMessageW(window_, kPosted, 0, 0));
+  EXPECT_TRUE(seen.empty()) << "a task ran before the message loop";
+
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() == 4; }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"first, posted 1", "second, posted 2", "after the failing one",
+                                            "queued by the first"}));
+  // Nothing more is left to run, and the queue is used again from empty.
+  rt::DelayWithEvents(50);
+  EXPECT_EQ(seen.size(), 4u);
+  rt::RunWhenIdle([&] { seen.push_back("again"); });
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() == 5; }));
+  EXPECT_EQ(seen.back(), "again");
+}
+
+TEST(RuntimeIdleTasks, RunOnTheThreadThatQueuedThem) {
+  const DWORD testThread = GetCurrentThreadId();
+  std::atomic<DWORD> ranOn{0};
+  std::atomic<bool> otherQueued{false};
+  bool mineRan = false;
+  rt::RunWhenIdle([&] { mineRan = true; });
+  std::thread other([&] {
+    rt::RunWhenIdle([&] { ranOn = GetCurrentThreadId(); });
+    otherQueued = true;
+    PumpUntil([&] { return ranOn != 0; });
+  });
+  // The other thread's loop does not run this thread's task.
+  while (!otherQueued) Sleep(1);
+  other.join();
+  EXPECT_NE(ranOn.load(), 0u);
+  EXPECT_NE(ranOn.load(), testThread);
+  EXPECT_FALSE(mineRan);
+  ASSERT_TRUE(PumpUntil([&] { return mineRan; }));
 }
 
 TEST(RuntimeSleep, NegativeCountsAsZero) {

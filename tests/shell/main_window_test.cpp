@@ -84,11 +84,6 @@ TEST_F(MainWindowTest, StartUpLeavesTheIconWithTheSecondBalloonAndStartsBothTime
   EXPECT_TRUE(ShellHasTrayIcon(hwnd_));
   EXPECT_EQ(TrayPreviousWindowProc(), kitProc_);
 
-  // The three pages, in their order.
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::StandInBrowserAddresses(log_).size() >= 3; }, 15000));
-  EXPECT_EQ(driver::StandInBrowserAddresses(log_),
-            (std::vector<std::string>(StartWebPages.begin(), StartWebPages.end())));
-
   // The first picture tick comes at once; this pump returns only when its
   // 2.5 s wait is over, with HomePicture2 shown and the next tick 2.5 s away.
   const ULONGLONG before = GetTickCount64();
@@ -96,6 +91,11 @@ TEST_F(MainWindowTest, StartUpLeavesTheIconWithTheSecondBalloonAndStartsBothTime
   EXPECT_GE(GetTickCount64() - before, 2500u - 20u);  // the tick counter's own grain
   EXPECT_EQ(Get<kit::Timer>("时钟1"_gbk).Period(), 2500);
   EXPECT_EQ(Get<kit::Picture>("zuo1").FrameCount(), 119);  // HomePicture2
+
+  // The three pages, in their order, opened from the message loop.
+  ASSERT_TRUE(kittest::PumpUntil([&] { return driver::StandInBrowserAddresses(log_).size() >= 3; }, 15000));
+  EXPECT_EQ(driver::StandInBrowserAddresses(log_),
+            (std::vector<std::string>(StartWebPages.begin(), StartWebPages.end())));
 
   // The player's edits of the folder box are the box's alone.
   Get<kit::Editbox>("编辑框EX1"_gbk).SetText("C:\\别处"_gbk);
