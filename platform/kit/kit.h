@@ -352,6 +352,9 @@ enum class ControlWindows {
   // Wine each child window costs most of a millisecond, and most of a large
   // window's controls sit on pages that start hidden. Until its window is
   // made, a control keeps every state written to it and shows it then.
+  // The window's icons wait too, for SetWindowIcons: the window has no
+  // caption, so only the taskbar shows them, and loading them took about as
+  // long as a quarter of the controls.
   ShownFirst,
 };
 
@@ -364,6 +367,10 @@ enum class ControlWindows {
 // without its window and noted in the debug output instead.
 Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
                              ControlWindows which = ControlWindows::All);
+// Gives the window the program's icon (resource 1, else the system's
+// application icon), big and small; CreateWindowFromSpec does it for a window
+// made with ControlWindows::All (UI thread).
+void SetWindowIcons(Window& window);
 // Makes the Win32 windows of the controls that have none yet (UI thread).
 // Nothing when all have one or the window is gone.
 void CreateRemainingControls(Window& window);

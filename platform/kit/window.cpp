@@ -171,6 +171,10 @@ Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(
   return WindowFactory::Create(layout, onCreated, which);
 }
 
+void SetWindowIcons(Window& window) {
+  if (HWND hwnd = window.Handle()) SetIcons(hwnd);
+}
+
 void CreateRemainingControls(Window& window) {
   if (!window.Handle()) return;
   WindowFactory::MakeControlWindows(window, [](const Control&) { return true; });
@@ -247,7 +251,7 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
     delete window;
     return nullptr;
   }
-  SetIcons(top);
+  if (which == ControlWindows::All) SetIcons(top);
 
   // The non-visual controls' states (timer periods) take effect from creation.
   for (auto& c : window->controls_) {

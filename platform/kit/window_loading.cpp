@@ -28,14 +28,16 @@ void TrackLoaded(kit::Window& window) {
 }
 
 // What can wait until the player sees the window comes after it shows and
-// paints: the shown handler, then the windows of the controls that start
-// hidden, before any input or timer of the window is handled.
+// paints: its icons, the shown handler (which may take the icon for the
+// tray), then the windows of the controls that start hidden, before any
+// input or timer of the window is handled.
 void Show(kit::Window& window) {
   HWND hwnd = window.Handle();
   if (!hwnd) return;
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
   SetForegroundWindow(hwnd);
+  kit::SetWindowIcons(window);
   kit::Fire(window.onShown);
   kit::CreateRemainingControls(window);
   if (window.Alive()) SetPropW(hwnd, kit::kWindowReadyProperty, reinterpret_cast<HANDLE>(1));

@@ -152,10 +152,13 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates
   auto handleOf = [](kit::Window& w, std::string_view name) { return w.Find(name)->Handle(); };
 
   bool noneBeforeCreated = true, shownFirstRight = false, readyBeforeShownEnded = true;
+  bool iconsBeforeShown = true, iconsWhenShown = false;
   kit::Window* window = nullptr;
   ASSERT_TRUE(rt::LoadWindow(layout, [&](kit::Window& w) {
         window = &w;
         for (const auto& c : w.Controls()) noneBeforeCreated = noneBeforeCreated && !c->Handle();
+        // The icons come once the window shows, in time for the shown handler.
+        iconsBeforeShown = SendMessageW(w.Handle(), WM_GETICON, ICON_SMALL, 0) != 0;
         w.Get<kit::Shapeframe>("页"_gbk).SetVisible(false);
         w.Get<kit::Editbox>("编辑框"_gbk).SetVisible(false);
         w.Get<kit::Label>("标签"_gbk).SetText("写在窗口之前"_gbk);
@@ -171,12 +174,15 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates
                             !handleOf(w, "页"_gbk) && !handleOf(w, "标签"_gbk) && !handleOf(w, "编辑框"_gbk) &&
                             TextOf(handleOf(w, "文件夹"_gbk)) == L"D:\\游戏";
           readyBeforeShownEnded = GetPropW(top, kit::kWindowReadyProperty) != nullptr;
+          iconsWhenShown = SendMessageW(top, WM_GETICON, ICON_SMALL, 0) && SendMessageW(top, WM_GETICON, ICON_BIG, 0);
         };
       },
       false));
   EXPECT_TRUE(noneBeforeCreated);
   EXPECT_TRUE(shownFirstRight);
   EXPECT_FALSE(readyBeforeShownEnded);
+  EXPECT_FALSE(iconsBeforeShown);
+  EXPECT_TRUE(iconsWhenShown);
   EXPECT_TRUE(GetPropW(window->Handle(), kit::kWindowReadyProperty));
 
   for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
