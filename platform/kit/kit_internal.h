@@ -82,10 +82,15 @@ class WindowFactory {
   static std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, int id);
   static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated, ControlWindows which);
   // Makes the Win32 windows of the controls `wanted` picks that have none
-  // yet, frames before what they hold, then puts every control in its
+  // yet, frames before what they hold, then puts the controls in their
   // stacking order and shows the new ones' states. False, with a note of
   // what failed, when one cannot be made.
-  static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted);
+  // Stacking::Overlapping orders only the controls whose layout places
+  // overlap a sibling's: enough for the first paint, when a later call
+  // orders them all before any input (a label may move later).
+  enum class Stacking { Every, Overlapping };
+  static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
+                                 Stacking stacking = Stacking::Every);
   // Hooks for window loading; UI thread only.
   static void AddBeforeDestroy(Window& window, std::function<void()> hook);
   static void AddAfterDestroy(Window& window, std::function<void()> hook);

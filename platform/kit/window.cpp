@@ -275,12 +275,13 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
   }
   if (which == ControlWindows::ShownFirst && window->Handle()) {
     const Window& w = *window;
-    MakeControlWindows(*window, [&w](const Control& c) { return ShownWithWindow(w, c); });
+    MakeControlWindows(*window, [&w](const Control& c) { return ShownWithWindow(w, c); }, Stacking::Overlapping);
   }
   return window;
 }
 
-bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted) {
+bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
+                                       Stacking stacking) {
   HWND top = window.Handle();
   if (!top) return false;
   auto& controls = window.controls_;
@@ -320,14 +321,27 @@ bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(
     if (HWND parent = parentOf(*c)) make(*c, parent);
   }
   // Where controls overlap, a later one of the layout lies above an earlier
-  // one; frames lie behind the controls beside them.
+  // one; frames lie behind the controls beside them. (Each move is a trip
+  // to the window server: under Wine about 0.15 ms.)
+  auto overlapsASibling = [&](const Control& c) {
+    const ControlSpec& a = c.layout_;
+    for (auto& other : controls) {
+      const ControlSpec& b = other->layout_;
+      if (other.get() == &c || !other->Handle() || other->ParentFrame() != c.ParentFrame()) continue;
+      if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) return true;
+    }
+    return false;
+  };
+  auto ordered = [&](const Control& c) {
+    return !made.empty() && c.Handle() && (stacking == Stacking::Every || overlapsASibling(c));
+  };
   for (auto& c : controls) {
-    if (!made.empty() && c->Handle() && c->GetKind() != Kind::Shapeframe) {
+    if (c->GetKind() != Kind::Shapeframe && ordered(*c)) {
       SetWindowPos(c->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
   for (auto& c : controls) {
-    if (!made.empty() && c->Handle() && c->GetKind() == Kind::Shapeframe) {
+    if (c->GetKind() == Kind::Shapeframe && ordered(*c)) {
       SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }

@@ -208,6 +208,40 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates
   Destroy(window);
 }
 
+// What shows with the window is stacked for its first paint: where two of
+// its controls overlap, the later one of the layout lies above, and a frame
+// lies behind; it stays so when the rest have been made.
+TEST(KitLoading, ControlsShownWithTheWindowAreStackedForTheFirstPaint) {
+  auto item = [](Kind kind, std::string name, int x, int y, int w, int h) { return ControlSpec{kind, std::move(name), x, y, w, h}; };
+  const kit::WindowSpec layout = MakeSpec({item(Kind::Label, "前"_gbk, 20, 20, 120, 24),
+                                           item(Kind::Editbox, "后"_gbk, 60, 30, 120, 24),
+                                           item(Kind::Label, "旁边"_gbk, 300, 20, 80, 24),
+                                           item(Kind::Shapeframe, "框"_gbk, 10, 10, 400, 200),
+                                           item(Kind::Label, "隐藏"_gbk, 100, 100, 80, 24)},
+                                          "叠放"_gbk);
+  auto atPoint = [](HWND top, POINT p) { return ChildWindowFromPointEx(top, p, CWP_SKIPINVISIBLE); };
+  HWND inBothAtShow = nullptr, inFrameAtShow = nullptr, hiddenAtShow = reinterpret_cast<HWND>(1);
+  kit::Window* window = nullptr;
+  ASSERT_TRUE(rt::LoadWindow(layout, [&](kit::Window& w) {
+        window = &w;
+        w.Get<kit::Label>("隐藏"_gbk).SetVisible(false);
+        w.onShown = [&] {
+          inBothAtShow = atPoint(w.Handle(), {100, 40});
+          inFrameAtShow = atPoint(w.Handle(), {320, 30});
+          hiddenAtShow = w.Find("隐藏"_gbk)->Handle();
+        };
+      },
+      false));
+  auto handleOf = [&](std::string_view name) { return window->Find(name)->Handle(); };
+  EXPECT_EQ(hiddenAtShow, nullptr);  // made after the first paint
+  EXPECT_EQ(inBothAtShow, handleOf("后"_gbk));
+  EXPECT_EQ(inFrameAtShow, handleOf("旁边"_gbk));
+  EXPECT_EQ(atPoint(window->Handle(), {100, 40}), handleOf("后"_gbk));
+  EXPECT_EQ(atPoint(window->Handle(), {320, 30}), handleOf("旁边"_gbk));
+  EXPECT_EQ(GetWindow(handleOf("框"_gbk), GW_HWNDNEXT), nullptr);
+  Destroy(window);
+}
+
 // A start window that cannot be made: the run time says so and ends the
 // program. The box is answered from a thread of the dying process.
 TEST(KitLoadingDeathTest, StartWindowFailureReportsAndEnds) {
