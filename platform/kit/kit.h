@@ -347,8 +347,9 @@ void InitKit();
 enum class ControlWindows {
   // Every control's, before onCreated runs.
   All,
-  // Those shown when the window first shows, after onCreated has set their
-  // states; the rest by CreateRemainingControls once the window shows. Under
+  // Those seen when the window first shows (visible, and at least partly
+  // inside the window and every frame around them), after onCreated has set
+  // their states; the rest by CreateRemainingControls once it shows. Under
   // Wine each child window costs most of a millisecond, and most of a large
   // window's controls sit on pages that start hidden. Until its window is
   // made, a control keeps every state written to it and shows it then.

@@ -89,6 +89,9 @@ class WindowFactory {
   // overlap a sibling's: enough for the first paint, when a later call
   // orders them all before any input (a label may move later).
   enum class Stacking { Every, Overlapping };
+  // Whether the control will be seen when its window (width by height, all
+  // client area) shows: visible, in visible frames, and partly inside each.
+  static bool ShownWithWindow(const Window& window, const Control& c, int width, int height);
   static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
                                  Stacking stacking = Stacking::Every);
   // Hooks for window loading; UI thread only.

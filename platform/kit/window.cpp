@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
 #include "platform/runtime/unique_handle.h"
@@ -214,19 +216,33 @@ std::string FrameFault(const Window& window, const WindowSpec& layout) {
   return {};
 }
 
+}  // namespace
+
 // Whether a control will be seen when its window shows: it and every frame
-// around it are visible.
-bool ShownWithWindow(const Window& window, const Control& c) {
+// around it are visible, and some of it lies inside every frame around it
+// and inside the window (of `width` by `height`, all client area). A layout
+// may keep controls beyond the window's edge, where no one sees them.
+bool WindowFactory::ShownWithWindow(const Window& window, const Control& c, int width, int height) {
   if (!c.Visible()) return false;
+  const ControlSpec& place = c.layout_;
+  // The part of the control that can show, in its parent's coordinates (a
+  // label may have been moved already).
+  const auto* label = dynamic_cast<const Label*>(&c);
+  const int x = label ? label->Left() : place.x;
+  int left = x, top = place.y, right = x + place.w, bottom = place.y + place.h;
   for (std::string parent = c.ParentFrame(); !parent.empty();) {
     const Control* frame = FrameNamed(window, parent);
     if (!frame || !frame->Visible()) return false;
+    const ControlSpec& f = frame->layout_;
+    left = std::max(left, 0) + f.x;
+    top = std::max(top, 0) + f.y;
+    right = std::min(right, f.w) + f.x;
+    bottom = std::min(bottom, f.h) + f.y;
+    if (left >= right || top >= bottom) return false;
     parent = frame->ParentFrame();
   }
-  return true;
+  return std::max(left, 0) < std::min(right, width) && std::max(top, 0) < std::min(bottom, height);
 }
-
-}  // namespace
 
 Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
                               ControlWindows which) {
@@ -275,7 +291,8 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
   }
   if (which == ControlWindows::ShownFirst && window->Handle()) {
     const Window& w = *window;
-    MakeControlWindows(*window, [&w](const Control& c) { return ShownWithWindow(w, c); }, Stacking::Overlapping);
+    MakeControlWindows(
+        *window, [&](const Control& c) { return ShownWithWindow(w, c, layout.w, layout.h); }, Stacking::Overlapping);
   }
   return window;
 }

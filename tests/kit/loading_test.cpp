@@ -212,7 +212,9 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates
 // its controls overlap, the later one of the layout lies above, and a frame
 // lies behind; it stays so when the rest have been made.
 TEST(KitLoading, ControlsShownWithTheWindowAreStackedForTheFirstPaint) {
-  auto item = [](Kind kind, std::string name, int x, int y, int w, int h) { return ControlSpec{kind, std::move(name), x, y, w, h}; };
+  auto item = [](Kind kind, std::string name, int x, int y, int w, int h) {
+    return ControlSpec{kind, std::move(name), x, y, w, h};
+  };
   const kit::WindowSpec layout = MakeSpec({item(Kind::Label, "前"_gbk, 20, 20, 120, 24),
                                            item(Kind::Editbox, "后"_gbk, 60, 30, 120, 24),
                                            item(Kind::Label, "旁边"_gbk, 300, 20, 80, 24),
@@ -239,6 +241,44 @@ TEST(KitLoading, ControlsShownWithTheWindowAreStackedForTheFirstPaint) {
   EXPECT_EQ(atPoint(window->Handle(), {100, 40}), handleOf("后"_gbk));
   EXPECT_EQ(atPoint(window->Handle(), {320, 30}), handleOf("旁边"_gbk));
   EXPECT_EQ(GetWindow(handleOf("框"_gbk), GW_HWNDNEXT), nullptr);
+  Destroy(window);
+}
+
+// A control the player cannot see when the window shows (beyond the
+// window's edge, outside its frame, or in a frame beyond the edge) gets its
+// window after the first paint, with the hidden ones; one partly inside
+// shows with the window.
+TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
+  auto item = [](Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
+    ControlSpec c{kind, std::move(name), x, y, w, h};
+    c.parent = parent;
+    return c;
+  };
+  // A window of 400 by 310, all client area.
+  const kit::WindowSpec layout = MakeSpec(
+      {item(Kind::Shapeframe, "框"_gbk, 10, 10, 200, 100),
+       item(Kind::Label, "框内"_gbk, 10, 10, 80, 20, "框"_gbk),
+       item(Kind::Label, "半在框内"_gbk, -40, 90, 80, 20, "框"_gbk),
+       item(Kind::Label, "框外"_gbk, 210, 10, 80, 20, "框"_gbk),
+       item(Kind::Label, "窗外"_gbk, 400, 10, 80, 20),
+       item(Kind::Label, "半在窗内"_gbk, 380, 300, 80, 20),
+       item(Kind::Shapeframe, "窗外框"_gbk, 500, 10, 100, 100),
+       item(Kind::Button, "窗外框内"_gbk, 0, 0, 80, 26, "窗外框"_gbk),
+       item(Kind::Label, "移走"_gbk, 20, 200, 80, 20)},
+      "窗外"_gbk, 120, 90, 400, 310);
+  std::vector<std::string> madeFirst;
+  kit::Window* window = nullptr;
+  ASSERT_TRUE(rt::LoadWindow(layout, [&](kit::Window& w) {
+        window = &w;
+        w.Get<kit::Label>("移走"_gbk).SetLeft(450);  // moved out before the window shows
+        w.onShown = [&] {
+          for (const auto& c : w.Controls())
+            if (c->Handle()) madeFirst.push_back(c->Name());
+        };
+      },
+      false));
+  EXPECT_EQ(madeFirst, (std::vector<std::string>{"框"_gbk, "框内"_gbk, "半在框内"_gbk, "半在窗内"_gbk}));
+  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
   Destroy(window);
 }
 
