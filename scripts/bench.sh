@@ -29,8 +29,10 @@ done
 wants() { local x; for x in "${only[@]}"; do [ "$x" = "$1" ] && return 0; done; return 1; }
 
 build=build/x86_64
+# Starts spread widely under Wine (the reference's too, 150-280 ms on a quiet
+# machine), so the start-up medians take 11 starts of each.
 if [ $quick -eq 1 ]; then combo_passes=1; startup_runs=3; idle_runs=1; download_rounds=3
-else combo_passes=2; startup_runs=7; idle_runs=3; download_rounds=5; fi
+else combo_passes=2; startup_runs=11; idle_runs=3; download_rounds=5; fi
 
 [ -f $build/build.ninja ] || cmake -S . -B $build -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
