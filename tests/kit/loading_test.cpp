@@ -18,6 +18,13 @@ using namespace kittest;
 
 namespace {
 
+// A control at a place, in a frame when `parent` names one.
+ControlSpec Item(Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
+  ControlSpec c{kind, std::move(name), x, y, w, h};
+  c.parent = std::move(parent);
+  return c;
+}
+
 kit::WindowSpec MainSpec() {
   return MakeSpec({{Kind::Timer, "时钟1"_gbk}, {Kind::Label, "标签EX1"_gbk, 20, 60, 200, 26, "主窗口"_gbk}}, "Keldra", 50, 50,
                   650, 452);
@@ -137,17 +144,12 @@ TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {
 // shows, and those of its hidden controls after: these then hold every state
 // written to them before, and lie in the layout's stacking order.
 TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates) {
-  auto item = [](Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
-    ControlSpec c{kind, std::move(name), x, y, w, h};
-    c.parent = parent;
-    return c;
-  };
   const kit::WindowSpec layout = MakeSpec(
-      {item(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), item(Kind::Label, "标签"_gbk, 10, 10, 120, 20, "页"_gbk),
-       item(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk), item(Kind::Choicebox, "选择框"_gbk, 140, 40, 120, 20, "页"_gbk),
-       item(Kind::Label, "下面"_gbk, 330, 62, 100, 20),          // shown from the start
-       item(Kind::Editbox, "编辑框"_gbk, 320, 60, 150, 24),      // hidden below; above the label before it
-       item(Kind::Editbox, "文件夹"_gbk, 320, 120, 150, 24)},    // shown from the start
+      {Item(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), Item(Kind::Label, "标签"_gbk, 10, 10, 120, 20, "页"_gbk),
+       Item(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk), Item(Kind::Choicebox, "选择框"_gbk, 140, 40, 120, 20, "页"_gbk),
+       Item(Kind::Label, "下面"_gbk, 330, 62, 100, 20),          // shown from the start
+       Item(Kind::Editbox, "编辑框"_gbk, 320, 60, 150, 24),      // hidden below; above the label before it
+       Item(Kind::Editbox, "文件夹"_gbk, 320, 120, 150, 24)},    // shown from the start
       "分批"_gbk);
   auto handleOf = [](kit::Window& w, std::string_view name) { return w.Find(name)->Handle(); };
 
@@ -212,14 +214,11 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates
 // its controls overlap, the later one of the layout lies above, and a frame
 // lies behind; it stays so when the rest have been made.
 TEST(KitLoading, ControlsShownWithTheWindowAreStackedForTheFirstPaint) {
-  auto item = [](Kind kind, std::string name, int x, int y, int w, int h) {
-    return ControlSpec{kind, std::move(name), x, y, w, h};
-  };
-  const kit::WindowSpec layout = MakeSpec({item(Kind::Label, "前"_gbk, 20, 20, 120, 24),
-                                           item(Kind::Editbox, "后"_gbk, 60, 30, 120, 24),
-                                           item(Kind::Label, "旁边"_gbk, 300, 20, 80, 24),
-                                           item(Kind::Shapeframe, "框"_gbk, 10, 10, 400, 200),
-                                           item(Kind::Label, "隐藏"_gbk, 100, 100, 80, 24)},
+  const kit::WindowSpec layout = MakeSpec({Item(Kind::Label, "前"_gbk, 20, 20, 120, 24),
+                                           Item(Kind::Editbox, "后"_gbk, 60, 30, 120, 24),
+                                           Item(Kind::Label, "旁边"_gbk, 300, 20, 80, 24),
+                                           Item(Kind::Shapeframe, "框"_gbk, 10, 10, 400, 200),
+                                           Item(Kind::Label, "隐藏"_gbk, 100, 100, 80, 24)},
                                           "叠放"_gbk);
   auto atPoint = [](HWND top, POINT p) { return ChildWindowFromPointEx(top, p, CWP_SKIPINVISIBLE); };
   HWND inBothAtShow = nullptr, inFrameAtShow = nullptr, hiddenAtShow = reinterpret_cast<HWND>(1);
@@ -249,22 +248,17 @@ TEST(KitLoading, ControlsShownWithTheWindowAreStackedForTheFirstPaint) {
 // window after the first paint, with the hidden ones; one partly inside
 // shows with the window.
 TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
-  auto item = [](Kind kind, std::string name, int x, int y, int w, int h, std::string parent = "") {
-    ControlSpec c{kind, std::move(name), x, y, w, h};
-    c.parent = parent;
-    return c;
-  };
   // A window of 400 by 310, all client area.
   const kit::WindowSpec layout = MakeSpec(
-      {item(Kind::Shapeframe, "框"_gbk, 10, 10, 200, 100),
-       item(Kind::Label, "框内"_gbk, 10, 10, 80, 20, "框"_gbk),
-       item(Kind::Label, "半在框内"_gbk, -40, 90, 80, 20, "框"_gbk),
-       item(Kind::Label, "框外"_gbk, 210, 10, 80, 20, "框"_gbk),
-       item(Kind::Label, "窗外"_gbk, 400, 10, 80, 20),
-       item(Kind::Label, "半在窗内"_gbk, 380, 300, 80, 20),
-       item(Kind::Shapeframe, "窗外框"_gbk, 500, 10, 100, 100),
-       item(Kind::Button, "窗外框内"_gbk, 0, 0, 80, 26, "窗外框"_gbk),
-       item(Kind::Label, "移走"_gbk, 20, 200, 80, 20)},
+      {Item(Kind::Shapeframe, "框"_gbk, 10, 10, 200, 100),
+       Item(Kind::Label, "框内"_gbk, 10, 10, 80, 20, "框"_gbk),
+       Item(Kind::Label, "半在框内"_gbk, -40, 90, 80, 20, "框"_gbk),
+       Item(Kind::Label, "框外"_gbk, 210, 10, 80, 20, "框"_gbk),
+       Item(Kind::Label, "窗外"_gbk, 400, 10, 80, 20),
+       Item(Kind::Label, "半在窗内"_gbk, 380, 300, 80, 20),
+       Item(Kind::Shapeframe, "窗外框"_gbk, 500, 10, 100, 100),
+       Item(Kind::Button, "窗外框内"_gbk, 0, 0, 80, 26, "窗外框"_gbk),
+       Item(Kind::Label, "移走"_gbk, 20, 200, 80, 20)},
       "窗外"_gbk, 120, 90, 400, 310);
   std::vector<std::string> madeFirst;
   kit::Window* window = nullptr;
