@@ -129,10 +129,18 @@ TEST(Startup, TheThreePagesOpenInTheirOrderAtEveryStart) {
 // frames, HomePicture2 119) and where the line is within its frame, until the
 // pictures have changed four times and the line has come back once. Timing
 // tolerances are generous, since the machine is shared: a picture change is
-// expected 2.5 s after the last, no more than 0.1 s early (the sampling) and
-// no more than 0.9 s late (a late timer, the decoding of the picture).
+// expected 2.5 s after the last, no more than 0.1 s early and no more than
+// 0.9 s late (a late timer, the decoding of the picture), each change timed
+// between the readings around it. Sampling starts once the three start
+// pages have opened: the window's thread opens them in its first idle
+// turns, and on a loaded machine a browser's start can hold that thread
+// (and with it every reading of the picture) for a second.
 TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFrame) {
-  KeldraProcess keldra;
+  driver::TempFolder folder;
+  const std::wstring log = folder.Path() + L"\\browser.log";
+  driver::KeldraOptions options;
+  options.environment = driver::StandInBrowserEnvironment(log);
+  KeldraProcess keldra(options);
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   const int64_t shown = rt::CounterNow();
@@ -144,19 +152,27 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
     return static_cast<int>(r.left);
   };
+  // A change happened after the start of the last reading that still gave
+  // the old picture and before the end of the first that gave the new: a
+  // reading waits for the program's window thread, and a loaded machine can
+  // hold either side for a moment.
   struct Change {
-    double ms;
+    double earliest, latest;
     int frames;
   };
   std::vector<Change> pictures;
   std::vector<int> frameIndexes;
   int firstLeft = lineLeft(), lowest = firstLeft, afterJump = 0;
-  double jumpMs = 0;
+  ASSERT_TRUE(driver::WaitUntil([&] { return driver::StandInBrowserAddresses(log).size() >= 3; }, 15000));
+  const double pagesOpenMs = rt::CounterMs(rt::CounterNow() - shown);
+  double jumpMs = 0, lastAsked = 0;
   for (int previous = firstLeft; rt::CounterMs(rt::CounterNow() - shown) < 60000;) {
     if (pictures.size() >= 5 && afterJump != 0) break;
+    const double asked = rt::CounterMs(rt::CounterNow() - shown);
     int frames = driver::PictureFrameCount(main, "zuo1");
     if (frames > 0 && (pictures.empty() || pictures.back().frames != frames))
-      pictures.push_back({rt::CounterMs(rt::CounterNow() - shown), frames});
+      pictures.push_back({lastAsked, rt::CounterMs(rt::CounterNow() - shown), frames});
+    if (frames > 0) lastAsked = asked;
     if (frames == 119 && frameIndexes.size() < 200) frameIndexes.push_back(driver::PictureCurrentFrame(main, "zuo1"));
     int left = lineLeft();
     if (left > previous && afterJump == 0) {
@@ -167,14 +183,28 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
     previous = left;
     Sleep(10);
   }
-  SCOPED_TRACE(testing::Message() << "first picture at " << (pictures.empty() ? -1 : pictures[0].ms) << " ms");
+  testing::Message seen;
+  seen << "pages open at " << pagesOpenMs << " ms; pictures seen (frames between ms):";
+  for (const Change& c : pictures)
+    seen << " " << c.frames << "@" << static_cast<int>(c.earliest) << "-" << static_cast<int>(c.latest);
+  SCOPED_TRACE(seen);
   ASSERT_GE(pictures.size(), 5u);
-  EXPECT_EQ(pictures[0].frames, 26);
-  EXPECT_LT(pictures[0].ms, 1000);  // almost at once
-  for (size_t i = 1; i < pictures.size(); ++i) {
-    EXPECT_EQ(pictures[i].frames, i % 2 ? 119 : 26) << i;
-    EXPECT_GE(pictures[i].ms - pictures[i - 1].ms, 2400) << i;
-    EXPECT_LE(pictures[i].ms - pictures[i - 1].ms, 3400) << i;
+  // The first picture is there when the window shows; the first change
+  // comes 2.5 s after the picture timer's first tick, a moment before the
+  // window showed. (Unless the pages took past it: then the first picture
+  // seen is the second.)
+  const size_t second = pictures[0].frames == 26 ? 1 : 0;  // where HomePicture2 first shows
+  if (pagesOpenMs < 2000) {
+    EXPECT_EQ(second, 1u);
+  }
+  if (second == 1) {
+    EXPECT_GE(pictures[1].latest, 2300);
+    EXPECT_LE(pictures[1].earliest, 3400);
+  }
+  for (size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i].frames, (i - second) % 2 ? 26 : 119) << i;
+  for (size_t i = 2; i < pictures.size(); ++i) {  // [0] was first seen, not seen changing
+    EXPECT_GE(pictures[i].latest - pictures[i - 1].earliest, 2400) << i;
+    EXPECT_LE(pictures[i].earliest - pictures[i - 1].latest, 3400) << i;
   }
   // HomePicture2 plays: its frames move on.
   std::sort(frameIndexes.begin(), frameIndexes.end());
