@@ -16,10 +16,6 @@ bool OpenInBrowser(std::string_view address) {
   return reinterpret_cast<INT_PTR>(result) != ERROR_FILE_NOT_FOUND;
 }
 
-void OpenStartWebPages() {
-  for (std::string_view page : StartWebPages) OpenInBrowser(page);
-}
-
 void OpenStartWebPagesWhenIdle() {
   for (std::string_view page : StartWebPages) {
     rt::RunWhenIdle([page] {
