@@ -102,12 +102,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/subdirectories.cmake)
 # keldra_system_library(VAR name)
 # Sets VAR to what a component links for the Windows library `name`. On
 # x86_64 that is a delay-import library for the libraries the program needs
-# only after its window has shown, or only for some features (sockets for
+# only after its window has shown, or only for some features (the common
+# controls, whose windows are made once the window has shown; sockets for
 # downloads, GDI+ for pictures other than GIFs, the shell for the tray icon
 # and the start pages, COM): under Wine each imported library is loaded and
 # started before the program's first line, which the player waits for. The
 # 32-bit build, which is only compiled here, imports them as usual.
-set(KELDRA_DELAYED_LIBRARIES gdiplus ole32 shell32 shlwapi ws2_32)
+set(KELDRA_DELAYED_LIBRARIES comctl32 gdiplus ole32 shell32 shlwapi ws2_32)
 function(keldra_system_library var name)
   if(KELDRA_NATIVE OR NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64" OR NOT name IN_LIST KELDRA_DELAYED_LIBRARIES)
     set(${var} ${name} PARENT_SCOPE)

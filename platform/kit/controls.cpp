@@ -103,21 +103,51 @@ void Control::Apply(unsigned what) {
     visible = visible_;
     disabled = disabled_;
   }
-  if (!hwnd) return;
+  if (!hwnd) {
+    // Until its window is made, the window's first view draws the control.
+    if (owner_.drawsFirstView_) {
+      if (HWND top = owner_.Handle()) InvalidateRect(top, nullptr, FALSE);
+    }
+    return;
+  }
   if (what & kStateVisible) ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
   if (what & kStateDisabled) EnableWindow(hwnd, !disabled);
 }
 
 // --- Label ----------------------------------------------------------------
 
+namespace {
+
+// A label with room for two lines wraps its text; a one-line label (the
+// scrolling line among them) keeps it on its line and is clipped.
+bool Wraps(const ControlSpec& layout) { return layout.h >= 2 * UiLineHeight(); }
+
+}  // namespace
+
 Label::Label(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id), text_(layout.text), left_(layout.x) {}
 
 HWND Label::CreateNative(HWND parent) {
-  // A label with room for two lines wraps its text; a one-line label (the
-  // scrolling line among them) keeps it on its line and is clipped.
-  DWORD wrap = layout_.h >= 2 * UiLineHeight() ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  DWORD wrap = Wraps(layout_) ? SS_LEFT : SS_LEFTNOWORDWRAP;
   return CreateChildWindow(this, parent, id_, layout_, L"STATIC", wrap | SS_NOPREFIX, 0, GbkToWide(layout_.text),
                            visible_, disabled_);
+}
+
+// As the system's static control paints a left-aligned text: filled with
+// the brush and colours its parent gives (WM_CTLCOLORSTATIC), the text
+// opaque over it, grey while the label is disabled.
+bool Label::DrawWithoutWindow(HDC dc, const RECT& place) const {
+  if (!dc) return true;
+  const std::wstring text = GbkToWide(Text());
+  FillRect(dc, &place, BackBrush());
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, kBackColor);
+  SetTextColor(dc, Disabled() ? GetSysColor(COLOR_GRAYTEXT) : kTextColor);
+  HGDIOBJ oldFont = SelectObject(dc, UiFont());
+  RECT rc = place;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
+            DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | (Wraps(layout_) ? DT_WORDBREAK : 0));
+  SelectObject(dc, oldFont);
+  return true;
 }
 
 std::string Label::Text() const {
@@ -262,6 +292,19 @@ void Superbutton::Apply(unsigned what) {
     }
     InvalidateRect(hwnd, nullptr, FALSE);
   }
+}
+
+bool Superbutton::DrawWithoutWindow(HDC dc, const RECT& place) const {
+  if (!dc) return true;
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(id_);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = Disabled() ? ODS_DISABLED : 0;
+  item.hDC = dc;
+  item.rcItem = place;
+  DrawSuperbutton(*this, item);
+  return true;
 }
 
 void Superbutton::OnCommand(int code) {
@@ -448,6 +491,11 @@ Shapeframe::Shapeframe(Window& owner, const ControlSpec& layout, int id) : Contr
 
 HWND Shapeframe::CreateNative(HWND parent) {
   return CreateChildWindow(this, parent, id_, layout_, kFrameClass, WS_CLIPCHILDREN, 0, L"", visible_, disabled_);
+}
+
+bool Shapeframe::DrawWithoutWindow(HDC dc, const RECT& place) const {
+  if (dc) DrawFrame(dc, place);
+  return true;
 }
 
 // --- Listbox --------------------------------------------------------------

@@ -66,6 +66,11 @@ class Control {
   virtual void Apply(unsigned what);       // pushes the named states to the Win32 control
   virtual void OnCommand(int code) {}      // a WM_COMMAND notification from the control
   virtual void OnWindowGone() {}           // after the window is destroyed
+  // Draws the control into `place` of `dc` as its Win32 window would show
+  // it, for its window's first view before the control's window exists;
+  // false, drawing nothing, for a kind the kit does not draw so. With a null
+  // dc it only tells which.
+  virtual bool DrawWithoutWindow(HDC dc, const RECT& place) const { return false; }
 
   Window& owner_;
   Kind kind_;
@@ -96,6 +101,7 @@ class Label : public Control {
   Label(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
+  bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   std::string text_;
   int left_;
   friend class WindowFactory;
@@ -147,6 +153,7 @@ class Superbutton : public Control {
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
+  bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   bool selected_;
   friend class WindowFactory;
   friend void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
@@ -168,6 +175,7 @@ class Picture : public Control {
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnWindowGone() override;
+  bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   // The frames of bytes_, decoded when first needed.
   std::shared_ptr<PictureFrames> DecodedFrames() const;
   std::vector<uint8_t> bytes_;
@@ -221,6 +229,7 @@ class Shapeframe : public Control {
  protected:
   Shapeframe(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
+  bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   friend class WindowFactory;
 };
 
@@ -334,12 +343,14 @@ class Window {
   int hotButton_ = 0;
   int pressedButton_ = 0;
   HWND lastFocus_ = nullptr;
+  // The window paints the controls of its first view itself until their
+  // windows are made (ControlWindows::ShownFirst); UI thread.
+  bool drawsFirstView_ = false;
   friend class WindowFactory;
   friend class Control;
 };
 
-// Makes the kit ready (common controls, picture decoding, window classes,
-// fonts); once per process. Creating the first window calls it; calling it
+// Makes the kit ready (window classes, colours, fonts); once per process. Creating the first window calls it; calling it
 // again does nothing.
 void InitKit();
 
@@ -347,12 +358,18 @@ void InitKit();
 enum class ControlWindows {
   // Every control's, before onCreated runs.
   All,
-  // Those seen when the window first shows (visible, and at least partly
-  // inside the window and every frame around them), after onCreated has set
-  // their states; the rest by CreateRemainingControls once it shows. Under
-  // Wine each child window costs most of a millisecond, and most of a large
-  // window's controls sit on pages that start hidden. Until its window is
-  // made, a control keeps every state written to it and shows it then.
+  // None before the window shows, when the kit can draw every control
+  // seen when it first shows (visible, and at least partly inside the
+  // window and every frame around them: frames, labels, owner-drawn
+  // buttons, pictures): the window's first paint draws them, with the
+  // states onCreated set, and CreateRemainingControls makes every control's
+  // window once it has shown, before any input. Otherwise the windows of
+  // those seen are made after onCreated, and the rest by
+  // CreateRemainingControls. Under Wine each child window costs most of a
+  // millisecond, the common controls (loaded with the first) about ten, and
+  // most of a large window's controls sit on pages that start hidden. Until
+  // its window is made, a control keeps every state written to it and shows
+  // it then.
   // The window's icons wait too, for SetWindowIcons: the window has no
   // caption, so only the taskbar shows them, and loading them took about as
   // long as a quarter of the controls.

@@ -1,5 +1,6 @@
-// Making the kit ready: common controls, window classes, the look. (GDI+
-// starts with the first picture that needs it.)
+// Making the kit ready: window classes and the look. (The common controls
+// start with the first control window, GDI+ with the first picture that
+// needs it.)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +17,7 @@ const wchar_t kPictureClass[] = L"KeldraKitPicture";
 namespace {
 
 std::once_flag initOnce;
+std::once_flag commonControlsOnce;
 HBRUSH backBrush = nullptr;
 HFONT uiFont = nullptr;
 HFONT titleFont = nullptr;
@@ -80,9 +82,6 @@ void RegisterKitClass(const wchar_t* name, WNDPROC proc, UINT style) {
 }
 
 void InitOnce() {
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
-
   backBrush = CreateSolidBrush(kBackColor);
   uiFace = ChooseFace();
   // 9 points at 96 dpi: the layouts' label sizes are made for it (two lines
@@ -104,6 +103,13 @@ void InitOnce() {
 }  // namespace
 
 void InitKit() { std::call_once(initOnce, InitOnce); }
+
+void InitCommonControlsOnce() {
+  std::call_once(commonControlsOnce, [] {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+  });
+}
 
 std::mutex& StateLock() {
   // Never destroyed: worker threads may still read states while the process

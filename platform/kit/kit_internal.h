@@ -55,6 +55,12 @@ HFONT TitleFont();
 int UiLineHeight();  // pixels of one line of UiFont
 const wchar_t* UiFontFace();  // the face chosen, for tests and diagnostics
 
+// Loads and starts the common controls (version 6, by the program's
+// manifest), once per process, before the first control window is made. A
+// window whose first view the kit draws itself shows without them: under
+// Wine starting them takes about as long as a dozen child windows.
+void InitCommonControlsOnce();
+
 // Window classes registered by InitKit.
 extern const wchar_t kWindowClass[];
 extern const wchar_t kFrameClass[];
@@ -94,6 +100,13 @@ class WindowFactory {
   static bool ShownWithWindow(const Window& window, const Control& c, int width, int height);
   static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
                                  Stacking stacking = Stacking::Every);
+  // Every control's window that is not made yet, in the full stacking
+  // order; the window stops drawing its first view and paints again.
+  static void MakeRemainingControls(Window& window);
+  // Draws, into the top-level window's paint, the controls of its first
+  // view that have no window yet, stacked and clipped as their windows will
+  // be.
+  static void DrawFirstView(const Window& window, HDC dc);
   // Hooks for window loading; UI thread only.
   static void AddBeforeDestroy(Window& window, std::function<void()> hook);
   static void AddAfterDestroy(Window& window, std::function<void()> hook);
@@ -108,6 +121,8 @@ class WindowFactory {
 };
 
 void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
+// A frame's face (background and rounded border) filling `place`.
+void DrawFrame(HDC dc, const RECT& place);
 
 // Creates a kit control's Win32 child window with the kit's font; the
 // control's visible and disabled states become WS_VISIBLE and WS_DISABLED.

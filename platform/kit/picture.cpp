@@ -165,12 +165,19 @@ void Render(PictureFrames& frames, int frame, int width, int height) {
 }  // namespace
 
 struct PictureAccess {
-  static void Paint(Picture& picture, HWND hwnd) {
+  static void Paint(const Picture& picture, HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    Draw(picture, dc, rc);
+    EndPaint(hwnd, &ps);
+  }
+
+  // The current frame scaled to `place`; the background where there is no
+  // picture.
+  static void Draw(const Picture& picture, HDC dc, const RECT& place) {
+    const int width = place.right - place.left, height = place.bottom - place.top;
     std::shared_ptr<PictureFrames> frames = picture.DecodedFrames();
     int frame;
     {
@@ -183,12 +190,11 @@ struct PictureAccess {
     if (frames && frames->renderedDib && frames->renderedWidth == width && frames->renderedHeight == height) {
       rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
       HGDIOBJ old = SelectObject(memory.Get(), frames->renderedDib.Get());
-      BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+      BitBlt(dc, place.left, place.top, width, height, memory.Get(), 0, 0, SRCCOPY);
       SelectObject(memory.Get(), old);
     } else {
-      FillRect(dc, &rc, BackBrush());
+      FillRect(dc, &place, BackBrush());
     }
-    EndPaint(hwnd, &ps);
   }
 
   static void NextFrame(Picture& picture, HWND hwnd) {
@@ -289,6 +295,11 @@ void Picture::Apply(unsigned what) {
     KillTimer(hwnd, kAnimationTimer);
   }
   InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+bool Picture::DrawWithoutWindow(HDC dc, const RECT& place) const {
+  if (dc) PictureAccess::Draw(*this, dc, place);
+  return true;
 }
 
 void Picture::OnWindowGone() {

@@ -92,6 +92,7 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
 
   PaintStripButton(mem, MinimizeRect(width), 1, hot == 1, pressed == 1);
   PaintStripButton(mem, CloseRect(width), 2, hot == 2, pressed == 2);
+  WindowFactory::DrawFirstView(window, mem);
 
   BitBlt(dc, 0, 0, width, height, mem, 0, 0, SRCCOPY);
   SelectObject(mem, oldBmp);  // the bitmap and the DC go when they go out of scope
@@ -103,13 +104,7 @@ void PaintFrame(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT rc;
   GetClientRect(hwnd, &rc);
-  FillRect(dc, &rc, BackBrush());
-  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrameBorderColor));
-  HGDIOBJ oldPen = SelectObject(dc, pen.Get());
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 8, 8);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
+  DrawFrame(dc, rc);
   EndPaint(hwnd, &ps);
 }
 
@@ -136,6 +131,16 @@ Control* ControlById(const Window& window, int id) {
 }
 
 }  // namespace
+
+void DrawFrame(HDC dc, const RECT& place) {
+  FillRect(dc, &place, BackBrush());
+  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrameBorderColor));
+  HGDIOBJ oldPen = SelectObject(dc, pen.Get());
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  RoundRect(dc, place.left, place.top, place.right, place.bottom, 8, 8);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
 
 HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
                        DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled) {
@@ -177,10 +182,7 @@ void SetWindowIcons(Window& window) {
   if (HWND hwnd = window.Handle()) SetIcons(hwnd);
 }
 
-void CreateRemainingControls(Window& window) {
-  if (!window.Handle()) return;
-  WindowFactory::MakeControlWindows(window, [](const Control&) { return true; });
-}
+void CreateRemainingControls(Window& window) { WindowFactory::MakeRemainingControls(window); }
 
 // --- creation ---------------------------------------------------------------
 
@@ -291,16 +293,73 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
   }
   if (which == ControlWindows::ShownFirst && window->Handle()) {
     const Window& w = *window;
-    MakeControlWindows(
-        *window, [&](const Control& c) { return ShownWithWindow(w, c, layout.w, layout.h); }, Stacking::Overlapping);
+    auto seen = [&](const Control& c) { return IsVisual(c) && ShownWithWindow(w, c, layout.w, layout.h); };
+    const bool drawable = std::all_of(w.Controls().begin(), w.Controls().end(), [&](const auto& c) {
+      return !seen(*c) || c->DrawWithoutWindow(nullptr, RECT{});
+    });
+    if (drawable) {
+      window->drawsFirstView_ = true;
+    } else {
+      MakeControlWindows(*window, seen, Stacking::Overlapping);
+    }
   }
   return window;
+}
+
+void WindowFactory::MakeRemainingControls(Window& window) {
+  HWND top = window.Handle();
+  if (!top) return;
+  MakeControlWindows(window, [](const Control&) { return true; });
+  if (window.drawsFirstView_) {
+    // The window's own paint, beside the control windows, without them.
+    window.drawsFirstView_ = false;
+    InvalidateRect(top, nullptr, FALSE);
+  }
+}
+
+// Child windows lie above their parent's painting and are clipped by it; of
+// siblings, a frame lies behind the controls beside it (the first frame of
+// the layout above a later one) and a later control of the layout above an
+// earlier one. Labels are drawn where they have been moved to.
+void WindowFactory::DrawFirstView(const Window& window, HDC dc) {
+  if (!window.drawsFirstView_) return;
+  const auto& controls = window.Controls();
+  std::function<void(const std::string&, POINT)> drawInside = [&](const std::string& parent, POINT origin) {
+    auto placeOf = [&](const Control& c) {
+      const auto* label = dynamic_cast<const Label*>(&c);
+      const int x = origin.x + (label ? label->Left() : c.layout_.x), y = origin.y + c.layout_.y;
+      return RECT{x, y, x + c.layout_.w, y + c.layout_.h};
+    };
+    auto drawn = [&](const Control& c) {
+      return c.ParentFrame() == parent && IsVisual(c) && !c.Handle() && c.Visible();
+    };
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+      const Control& frame = **it;
+      if (frame.GetKind() != Kind::Shapeframe || !drawn(frame)) continue;
+      const RECT place = placeOf(frame);
+      const int saved = SaveDC(dc);
+      IntersectClipRect(dc, place.left, place.top, place.right, place.bottom);
+      frame.DrawWithoutWindow(dc, place);
+      drawInside(frame.Name(), POINT{place.left, place.top});
+      RestoreDC(dc, saved);
+    }
+    for (const auto& c : controls) {
+      if (c->GetKind() == Kind::Shapeframe || !drawn(*c)) continue;
+      const RECT place = placeOf(*c);
+      const int saved = SaveDC(dc);
+      IntersectClipRect(dc, place.left, place.top, place.right, place.bottom);
+      c->DrawWithoutWindow(dc, place);
+      RestoreDC(dc, saved);
+    }
+  };
+  drawInside("", POINT{0, 0});
 }
 
 bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
                                        Stacking stacking) {
   HWND top = window.Handle();
   if (!top) return false;
+  InitCommonControlsOnce();
   auto& controls = window.controls_;
   std::vector<Control*> made;
   bool ok = true;

@@ -3,7 +3,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <shlwapi.h>
+
 #include "platform/gbk_literal.h"
+#include "platform/runtime/unique_handle.h"
 
 namespace kittest {
 
@@ -130,6 +132,33 @@ COLORREF PixelAt(HWND hwnd, int x, int y) {
   COLORREF colour = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
   return colour;
+}
+
+std::vector<uint32_t> ClientPixels(HWND hwnd) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const int width = rc.right, height = rc.bottom;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC dc = GetDC(hwnd);
+  rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
+  void* bits = nullptr;
+  rt::UniqueGdiObject<HBITMAP> dib(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (dib) {
+    HGDIOBJ old = SelectObject(memory.Get(), dib.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFFu;
+    SelectObject(memory.Get(), old);
+  }
+  ReleaseDC(hwnd, dc);
+  return pixels;
 }
 
 namespace {

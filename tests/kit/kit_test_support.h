@@ -42,6 +42,8 @@ bool Focus(HWND top, HWND control);
 HWND WaitForWindow(const wchar_t* className, const wchar_t* caption, int limitMs = 8000);
 // The colour of a client pixel as shown on the screen.
 COLORREF PixelAt(HWND hwnd, int x, int y);
+// Every client pixel of a window, as shown, row by row (0x00RRGGBB).
+std::vector<uint32_t> ClientPixels(HWND hwnd);
 
 // Pictures. A still picture of one colour encoded by GDI+ ("image/png",
 // "image/jpeg", "image/gif"); an animated GIF of `frames` frames, each of its

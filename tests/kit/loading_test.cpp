@@ -243,10 +243,87 @@ TEST(KitLoading, ControlsShownWithTheWindowAreStackedForTheFirstPaint) {
   Destroy(window);
 }
 
+// A window whose first view holds only what the kit draws itself (frames,
+// labels, owner-drawn buttons, pictures) shows it before any control has its
+// window, drawn as the controls' windows then draw it: stacked and clipped
+// alike, with the states written before and while it shows.
+TEST(KitLoading, TheFirstViewIsDrawnBeforeTheControlWindowsAndLooksAsTheyDo) {
+  const std::vector<uint8_t> red = MakeAnimatedGif(1, 0);  // one frame: nothing moves between the views
+  ControlSpec picture = Item(Kind::Picture, "图"_gbk, 200, 110, 80, 60, "页"_gbk);
+  picture.picture = red;
+  // The caption is the name, so that every control shows some text.
+  auto captioned = [](ControlSpec c) {
+    c.text = c.name;
+    return c;
+  };
+  ControlSpec twoLines = Item(Kind::Label, "说明"_gbk, 10, 10, 170, 40, "页"_gbk);
+  twoLines.text = "一段两行的说明文字，长到要折行才放得下。"_gbk;
+  const kit::WindowSpec layout = MakeSpec(
+      {Item(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), twoLines,
+       captioned(Item(Kind::Superbutton, "选中"_gbk, 10, 60, 100, 30, "页"_gbk)),
+       captioned(Item(Kind::Superbutton, "停用"_gbk, 120, 60, 100, 30, "页"_gbk)),
+       captioned(Item(Kind::Label, "移到框边的一行字"_gbk, 200, 20, 140, 20, "页"_gbk)),  // moved partly out below
+       Item(Kind::Shapeframe, "内框"_gbk, 10, 100, 150, 80, "页"_gbk),
+       captioned(Item(Kind::Label, "框中框里一行很长的字"_gbk, 5, 5, 200, 20, "内框"_gbk)), picture,
+       Item(Kind::Label, "底下"_gbk, 330, 60, 120, 24), captioned(Item(Kind::Superbutton, "上面"_gbk, 380, 70, 100, 30)),
+       captioned(Item(Kind::Label, "灰的"_gbk, 330, 120, 120, 20)), captioned(Item(Kind::Label, "藏起"_gbk, 330, 160, 120, 20)),
+       captioned(Item(Kind::Label, "窗外"_gbk, 600, 10, 80, 20))},
+      "先画"_gbk);
+  auto belowStrip = [](std::vector<uint32_t> pixels, HWND top) {
+    // The title strip's buttons light under the mouse, which is not ours.
+    RECT rc;
+    GetClientRect(top, &rc);
+    pixels.erase(pixels.begin(), pixels.begin() + 40 * rc.right);
+    return pixels;
+  };
+  bool noControlWindows = false, changedShown = false;
+  std::vector<uint32_t> changed;
+  kit::Window* window = nullptr;
+  ASSERT_TRUE(rt::LoadWindow(layout, [&](kit::Window& w) {
+        window = &w;
+        w.Get<kit::Superbutton>("选中"_gbk).SetSelectedLook(true);
+        w.Get<kit::Superbutton>("停用"_gbk).SetDisabled(true);
+        w.Get<kit::Label>("移到框边的一行字"_gbk).SetLeft(230);
+        w.Get<kit::Label>("底下"_gbk).SetText("被按钮盖住一角"_gbk);
+        w.Get<kit::Label>("灰的"_gbk).SetDisabled(true);
+        w.Get<kit::Label>("藏起"_gbk).SetVisible(false);
+        w.onShown = [&] {
+          HWND top = w.Handle();
+          noControlWindows = !FindWindowExW(top, nullptr, nullptr, nullptr);
+          for (const auto& c : w.Controls()) noControlWindows = noControlWindows && !c->Handle();
+          const std::vector<uint32_t> first = belowStrip(ClientPixels(top), top);
+          // Written while the first view shows: drawn again at once.
+          w.Get<kit::Label>("说明"_gbk).SetText("改过了，换成另一段也要折行才放得下的说明。"_gbk);
+          w.Get<kit::Superbutton>("选中"_gbk).SetSelectedLook(false);
+          UpdateWindow(top);
+          changed = belowStrip(ClientPixels(top), top);
+          changedShown = changed != first;
+        };
+      },
+      false));
+  EXPECT_TRUE(noControlWindows);
+  EXPECT_TRUE(changedShown);
+  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
+  HWND top = window->Handle();
+  PumpFor(300);  // the control windows paint themselves
+  const std::vector<uint32_t> withWindows = belowStrip(ClientPixels(top), top);
+  ASSERT_EQ(withWindows.size(), changed.size());
+  RECT rc;
+  GetClientRect(top, &rc);
+  int differ = 0, firstX = -1, firstY = -1;
+  for (size_t i = 0; i < changed.size(); ++i) {
+    if (changed[i] == withWindows[i]) continue;
+    if (differ++ == 0) firstX = static_cast<int>(i % rc.right), firstY = 40 + static_cast<int>(i / rc.right);
+  }
+  EXPECT_EQ(differ, 0) << "pixels that differ; the first at " << firstX << "," << firstY;
+  Destroy(window);
+}
+
 // A control the player cannot see when the window shows (beyond the
 // window's edge, outside its frame, or in a frame beyond the edge) gets its
 // window after the first paint, with the hidden ones; one partly inside
-// shows with the window.
+// shows with the window. (An edit box, which the kit does not draw itself,
+// makes the window make the windows of its first view before it shows.)
 TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
   // A window of 400 by 310, all client area.
   const kit::WindowSpec layout = MakeSpec(
@@ -258,7 +335,8 @@ TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
        Item(Kind::Label, "半在窗内"_gbk, 380, 300, 80, 20),
        Item(Kind::Shapeframe, "窗外框"_gbk, 500, 10, 100, 100),
        Item(Kind::Button, "窗外框内"_gbk, 0, 0, 80, 26, "窗外框"_gbk),
-       Item(Kind::Label, "移走"_gbk, 20, 200, 80, 20)},
+       Item(Kind::Label, "移走"_gbk, 20, 200, 80, 20),
+       Item(Kind::Editbox, "编辑框"_gbk, 20, 240, 100, 24)},
       "窗外"_gbk, 120, 90, 400, 310);
   std::vector<std::string> madeFirst;
   kit::Window* window = nullptr;
@@ -271,7 +349,7 @@ TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
         };
       },
       false));
-  EXPECT_EQ(madeFirst, (std::vector<std::string>{"框"_gbk, "框内"_gbk, "半在框内"_gbk, "半在窗内"_gbk}));
+  EXPECT_EQ(madeFirst, (std::vector<std::string>{"框"_gbk, "框内"_gbk, "半在框内"_gbk, "半在窗内"_gbk, "编辑框"_gbk}));
   for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
   Destroy(window);
 }
