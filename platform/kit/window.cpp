@@ -188,6 +188,13 @@ void CreateRemainingControls(Window& window) { WindowFactory::MakeRemainingContr
 
 namespace {
 
+// Where the control's left edge lies in its parent: a label may have been
+// moved since the layout placed it.
+int LeftOf(const Control& c, int layoutX) {
+  const auto* label = dynamic_cast<const Label*>(&c);
+  return label ? label->Left() : layoutX;
+}
+
 bool IsVisual(const Control& c) {
   return c.GetKind() != Kind::Timer && c.GetKind() != Kind::FileDialog && c.GetKind() != Kind::ZipControl;
 }
@@ -227,10 +234,8 @@ std::string FrameFault(const Window& window, const WindowSpec& layout) {
 bool WindowFactory::ShownWithWindow(const Window& window, const Control& c, int width, int height) {
   if (!c.Visible()) return false;
   const ControlSpec& place = c.layout_;
-  // The part of the control that can show, in its parent's coordinates (a
-  // label may have been moved already).
-  const auto* label = dynamic_cast<const Label*>(&c);
-  const int x = label ? label->Left() : place.x;
+  // The part of the control that can show, in its parent's coordinates.
+  const int x = LeftOf(c, place.x);
   int left = x, top = place.y, right = x + place.w, bottom = place.y + place.h;
   for (std::string parent = c.ParentFrame(); !parent.empty();) {
     const Control* frame = FrameNamed(window, parent);
@@ -320,14 +325,13 @@ void WindowFactory::MakeRemainingControls(Window& window) {
 // Child windows lie above their parent's painting and are clipped by it; of
 // siblings, a frame lies behind the controls beside it (the first frame of
 // the layout above a later one) and a later control of the layout above an
-// earlier one. Labels are drawn where they have been moved to.
+// earlier one.
 void WindowFactory::DrawFirstView(const Window& window, HDC dc) {
   if (!window.drawsFirstView_) return;
   const auto& controls = window.Controls();
   std::function<void(const std::string&, POINT)> drawInside = [&](const std::string& parent, POINT origin) {
     auto placeOf = [&](const Control& c) {
-      const auto* label = dynamic_cast<const Label*>(&c);
-      const int x = origin.x + (label ? label->Left() : c.layout_.x), y = origin.y + c.layout_.y;
+      const int x = origin.x + LeftOf(c, c.layout_.x), y = origin.y + c.layout_.y;
       return RECT{x, y, x + c.layout_.w, y + c.layout_.h};
     };
     auto drawn = [&](const Control& c) {
