@@ -21,8 +21,9 @@ inline constexpr std::string_view BlogAddress = StartWebPages[2];
 // the browser was not found; the start-up ignores the result either way.
 bool OpenInBrowser(std::string_view address);
 // The three pages, in their order (nothing is reported when one fails), from
-// the calling thread's message loop, one page per turn when nothing else waits (rt::RunWhenIdle), so that neither the window nor the
-// player waits for the browser: each ShellExecute starts a process, about
+// the calling thread's message loop, one page per turn when nothing else
+// waits (rt::RunWhenIdle), so that neither the window nor the player waits
+// for the browser: each ShellExecute starts a process, about
 // 70 ms under Wine. The pages still open one after the other in their order;
 // the caller goes on at once.
 void OpenStartWebPagesWhenIdle();

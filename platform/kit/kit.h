@@ -350,8 +350,8 @@ class Window {
   friend class Control;
 };
 
-// Makes the kit ready (window classes, colours, fonts); once per process. Creating the first window calls it; calling it
-// again does nothing.
+// Makes the kit ready (window classes, colours, fonts); once per process.
+// Creating the first window calls it; calling it again does nothing.
 void InitKit();
 
 // Which of the controls' Win32 windows CreateWindowFromSpec makes.
