@@ -108,10 +108,14 @@ void Control::Apply(unsigned what) {
     if (owner_.drawsFirstView_) {
       if (HWND top = owner_.Handle()) InvalidateRect(top, nullptr, FALSE);
     }
+    // Shown or moved, it may have come into sight.
+    if (what & (kStateVisible | kStateLeft)) WindowFactory::MakeControlsOnSight(owner_);
     return;
   }
   if (what & kStateVisible) ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
   if (what & kStateDisabled) EnableWindow(hwnd, !disabled);
+  // A frame shown brings what it holds into sight.
+  if ((what & kStateVisible) && visible && kind_ == Kind::Shapeframe) WindowFactory::MakeControlsOnSight(owner_);
 }
 
 // --- Label ----------------------------------------------------------------
@@ -127,26 +131,26 @@ bool Wraps(const ControlSpec& layout) { return layout.h >= 2 * UiLineHeight(); }
 Label::Label(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id), text_(layout.text), left_(layout.x) {}
 
 HWND Label::CreateNative(HWND parent) {
-  DWORD wrap = Wraps(layout_) ? SS_LEFT : SS_LEFTNOWORDWRAP;
-  return CreateChildWindow(this, parent, id_, layout_, L"STATIC", wrap | SS_NOPREFIX, 0, GbkToWide(layout_.text),
-                           visible_, disabled_);
+  return CreateChildWindow(this, parent, id_, layout_, kLabelClass, 0, 0, GbkToWide(layout_.text), visible_, disabled_);
 }
 
-// As the system's static control paints a left-aligned text: filled with
-// the brush and colours its parent gives (WM_CTLCOLORSTATIC), the text
-// opaque over it, grey while the label is disabled.
-bool Label::DrawWithoutWindow(HDC dc, const RECT& place) const {
-  if (!dc) return true;
-  const std::wstring text = GbkToWide(Text());
+// A left-aligned text, as the system's static control paints one: filled
+// with the window's background, the text opaque over it, grey while the
+// label is disabled. Its window paints the same way the text it holds.
+void Label::PaintText(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const {
   FillRect(dc, &place, BackBrush());
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, kBackColor);
-  SetTextColor(dc, Disabled() ? GetSysColor(COLOR_GRAYTEXT) : kTextColor);
+  SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : kTextColor);
   HGDIOBJ oldFont = SelectObject(dc, UiFont());
   RECT rc = place;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
             DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | (Wraps(layout_) ? DT_WORDBREAK : 0));
   SelectObject(dc, oldFont);
+}
+
+bool Label::DrawWithoutWindow(HDC dc, const RECT& place) const {
+  if (dc) PaintText(dc, place, GbkToWide(Text()), Disabled());
   return true;
 }
 
@@ -262,7 +266,7 @@ Superbutton::Superbutton(Window& owner, const ControlSpec& layout, int id)
     : Control(owner, layout, id), selected_((layout.flags & kSelected) != 0) {}
 
 HWND Superbutton::CreateNative(HWND parent) {
-  return CreateChildWindow(this, parent, id_, layout_, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0,
+  return CreateChildWindow(this, parent, id_, layout_, kButtonClass, WS_TABSTOP, 0,
                            GbkToWide(layout_.text), visible_, disabled_);
 }
 
@@ -308,8 +312,7 @@ bool Superbutton::DrawWithoutWindow(HDC dc, const RECT& place) const {
 }
 
 void Superbutton::OnCommand(int code) {
-  // An owner-drawn button reports a quick second click as a double click.
-  if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && !applying_) Fire(onClick);
+  if (code == BN_CLICKED && !applying_) Fire(onClick);
 }
 
 void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {

@@ -102,9 +102,11 @@ class Label : public Control {
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
+  void PaintText(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const;
   std::string text_;
   int left_;
   friend class WindowFactory;
+  friend LRESULT CALLBACK LabelProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 class Choicebox : public Control {
@@ -155,8 +157,16 @@ class Superbutton : public Control {
   void OnCommand(int code) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   bool selected_;
+  // Whether the mouse or the space bar holds the button down, and whether it
+  // shows pressed (UI thread).
+  struct Held {
+    bool mouse = false;
+    bool key = false;
+    bool pressedLook = false;
+  } held_;
   friend class WindowFactory;
   friend void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
+  friend LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 class Picture : public Control {
@@ -346,6 +356,10 @@ class Window {
   // The window paints the controls of its first view itself until their
   // windows are made (ControlWindows::ShownFirst); UI thread.
   bool drawsFirstView_ = false;
+  // Controls get their windows as they come into sight (once the window has
+  // made those seen when it showed); and such a making is under way.
+  bool makesOnSight_ = false;
+  bool making_ = false;
   friend class WindowFactory;
   friend class Control;
 };
@@ -358,18 +372,21 @@ void InitKit();
 enum class ControlWindows {
   // Every control's, before onCreated runs.
   All,
-  // None before the window shows, when the kit can draw every control
-  // seen when it first shows (visible, and at least partly inside the
-  // window and every frame around them: frames, labels, owner-drawn
-  // buttons, pictures): the window's first paint draws them, with the
-  // states onCreated set, and CreateRemainingControls makes every control's
-  // window once it has shown, before any input. Otherwise the windows of
-  // those seen are made after onCreated, and the rest by
-  // CreateRemainingControls. Under Wine each child window costs most of a
-  // millisecond, the common controls (loaded with the first) about ten, and
-  // most of a large window's controls sit on pages that start hidden. Until
-  // its window is made, a control keeps every state written to it and shows
-  // it then.
+  // Only those of the controls the player sees, and those as late as
+  // possible. A control is seen when it is visible, in visible frames, and
+  // at least partly inside the window and every frame around it. When the
+  // kit can draw every control seen when the window first shows (frames,
+  // labels, owner-drawn buttons, pictures), none is made before it shows:
+  // the window's first paint draws them, with the states onCreated set, and
+  // CreateRemainingControls makes their windows once it has shown, before
+  // any input. Otherwise the windows of those seen are made after onCreated.
+  // From then on a control gets its window when it first comes into sight
+  // (its page or frame shown, a label moved into view), and keeps it. Under
+  // Wine each child window costs most of a millisecond, the common controls
+  // (loaded with the first control of theirs) about ten and 3 MB, and most
+  // of a large window's controls sit on pages that start hidden. Until its
+  // window is made, a control keeps every state written to it and shows it
+  // then.
   // The window's icons wait too, for SetWindowIcons: the window has no
   // caption, so only the taskbar shows them, and loading them took about as
   // long as a quarter of the controls.
@@ -389,12 +406,13 @@ Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(
 // application icon), big and small; CreateWindowFromSpec does it for a window
 // made with ControlWindows::All (UI thread).
 void SetWindowIcons(Window& window);
-// Makes the Win32 windows of the controls that have none yet (UI thread).
-// Nothing when all have one or the window is gone.
+// Makes the Win32 windows of the controls seen that have none yet, and from
+// then on those of controls as they come into sight (UI thread). Nothing
+// when the window is gone.
 void CreateRemainingControls(Window& window);
 // Set on a loaded window (handle 1) once it has shown, its shown handler has
-// run and every control has its Win32 window, so that another process (a
-// test driving the program) can tell when the window is complete.
+// run and every control seen has its Win32 window, so that another process
+// (a test driving the program) can tell when the window is complete.
 inline constexpr wchar_t kWindowReadyProperty[] = L"Keldra.Kit.WindowReady";
 
 // The kit's message box: built on the calling thread (any thread), with every

@@ -13,6 +13,8 @@ namespace kit {
 const wchar_t kWindowClass[] = L"KeldraKitWindow";
 const wchar_t kFrameClass[] = L"KeldraKitFrame";
 const wchar_t kPictureClass[] = L"KeldraKitPicture";
+const wchar_t kLabelClass[] = L"KeldraKitLabel";
+const wchar_t kButtonClass[] = L"KeldraKitButton";
 
 namespace {
 
@@ -98,6 +100,8 @@ void InitOnce() {
   RegisterKitClass(kWindowClass, WindowProc, 0);
   RegisterKitClass(kFrameClass, FrameProc, 0);
   RegisterKitClass(kPictureClass, PictureProc, 0);
+  RegisterKitClass(kLabelClass, LabelProc, 0);
+  RegisterKitClass(kButtonClass, ButtonProc, 0);
 }
 
 }  // namespace

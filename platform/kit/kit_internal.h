@@ -65,9 +65,13 @@ void InitCommonControlsOnce();
 extern const wchar_t kWindowClass[];
 extern const wchar_t kFrameClass[];
 extern const wchar_t kPictureClass[];
+extern const wchar_t kLabelClass[];
+extern const wchar_t kButtonClass[];
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);   // drawn_windows.cpp
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // the Superbutton's
 
 // Calls an event handler on a copy, so a handler may replace itself, and
 // keeps exceptions from crossing the window procedure.
@@ -94,15 +98,27 @@ class WindowFactory {
   // Stacking::Overlapping orders only the controls whose layout places
   // overlap a sibling's: enough for the first paint, when a later call
   // orders them all before any input (a label may move later).
-  enum class Stacking { Every, Overlapping };
+  // Stacking::New places only the windows this call makes, among siblings
+  // already in their order.
+  enum class Stacking { Every, Overlapping, New };
   // Whether the control will be seen when its window (width by height, all
   // client area) shows: visible, in visible frames, and partly inside each.
   static bool ShownWithWindow(const Window& window, const Control& c, int width, int height);
   static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
                                  Stacking stacking = Stacking::Every);
-  // Every control's window that is not made yet, in the full stacking
-  // order; the window stops drawing its first view and paints again.
+  // The windows of the controls seen now that have none yet, in the full
+  // stacking order; from then on a control gets its window when it comes
+  // into sight (MakeControlsOnSight). The window stops drawing its first
+  // view and paints again.
   static void MakeRemainingControls(Window& window);
+  // Whether the control is seen in the window as it is now.
+  static bool SeenNow(const Window& window, const Control& c);
+  // Once the window has made the controls seen when it showed: the windows
+  // of controls that have come into sight since (a page shown, a frame
+  // shown, a label moved into view). A page's controls cost nothing until
+  // the page is first shown.
+  static void MakeControlsOnSight(Window& window);
+  static void StackAmongSiblings(Window& window, std::vector<Control*> made);
   // Draws, into the top-level window's paint, the controls of its first
   // view that have no window yet, stacked and clipped as their windows will
   // be.
@@ -110,7 +126,7 @@ class WindowFactory {
   // Hooks for window loading; UI thread only.
   static void AddBeforeDestroy(Window& window, std::function<void()> hook);
   static void AddAfterDestroy(Window& window, std::function<void()> hook);
-  // WM_COMMAND, WM_DRAWITEM and WM_CTLCOLOR* from controls, for both the
+  // WM_COMMAND and WM_CTLCOLOR* from controls, for both the
   // window and its frames; false when the message is not the kit's.
   static bool ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   static LRESULT TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -126,7 +142,8 @@ void DrawFrame(HDC dc, const RECT& place);
 
 // Creates a kit control's Win32 child window with the kit's font; the
 // control's visible and disabled states become WS_VISIBLE and WS_DISABLED.
-// lpCreateParams is the control, for the kit's own classes.
+// lpCreateParams is the control, for the kit's own classes. A class not the
+// kit's starts the common controls first.
 HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
                        DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled);
 

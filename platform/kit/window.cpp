@@ -142,8 +142,15 @@ void DrawFrame(HDC dc, const RECT& place) {
   SelectObject(dc, oldPen);
 }
 
+namespace {
+const wchar_t* const kKitClasses[] = {kFrameClass, kPictureClass, kLabelClass, kButtonClass};
+}  // namespace
+
 HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
                        DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled) {
+  const bool kitClass = std::any_of(std::begin(kKitClasses), std::end(kKitClasses),
+                                    [&](const wchar_t* kit) { return lstrcmpW(kit, className) == 0; });
+  if (!kitClass) InitCommonControlsOnce();
   style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (visible) style |= WS_VISIBLE;
   if (disabled) style |= WS_DISABLED;
@@ -314,12 +321,29 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
 void WindowFactory::MakeRemainingControls(Window& window) {
   HWND top = window.Handle();
   if (!top) return;
-  MakeControlWindows(window, [](const Control&) { return true; });
+  MakeControlWindows(window, [&](const Control& c) { return SeenNow(window, c); });
+  window.makesOnSight_ = true;
   if (window.drawsFirstView_) {
     // The window's own paint, beside the control windows, without them.
     window.drawsFirstView_ = false;
     InvalidateRect(top, nullptr, FALSE);
   }
+}
+
+bool WindowFactory::SeenNow(const Window& window, const Control& c) {
+  RECT rc{};
+  GetClientRect(window.hwnd_, &rc);
+  return IsVisual(c) && ShownWithWindow(window, c, rc.right, rc.bottom);
+}
+
+void WindowFactory::MakeControlsOnSight(Window& window) {
+  if (!window.makesOnSight_ || window.making_ || !window.Handle()) return;
+  const bool any = std::any_of(window.controls_.begin(), window.controls_.end(),
+                               [&](const auto& c) { return !c->Handle() && SeenNow(window, *c); });
+  if (!any) return;
+  window.making_ = true;
+  MakeControlWindows(window, [&](const Control& c) { return SeenNow(window, c); }, Stacking::New);
+  window.making_ = false;
 }
 
 // Child windows lie above their parent's painting and are clipped by it; of
@@ -359,11 +383,31 @@ void WindowFactory::DrawFirstView(const Window& window, HDC dc) {
   drawInside("", POINT{0, 0});
 }
 
+// Of siblings, a frame lies behind the other controls (the first frame of
+// the layout above a later one) and a later control above an earlier one.
+// Each new window goes directly below the sibling that lies next above it,
+// highest first, so that one move a window places it, among windows already
+// in that order.
+void WindowFactory::StackAmongSiblings(Window& window, std::vector<Control*> made) {
+  auto rank = [](const Control& c) {
+    const bool frame = c.GetKind() == Kind::Shapeframe;
+    return std::pair<int, int>{frame ? 0 : 1, frame ? -c.id_ : c.id_};
+  };
+  std::sort(made.begin(), made.end(), [&](const Control* a, const Control* b) { return rank(*a) > rank(*b); });
+  for (Control* c : made) {
+    const Control* above = nullptr;
+    for (const auto& other : window.controls_) {
+      if (other.get() == c || !other->hwnd_ || other->ParentFrame() != c->ParentFrame()) continue;
+      if (rank(*other) > rank(*c) && (!above || rank(*other) < rank(*above))) above = other.get();
+    }
+    SetWindowPos(c->hwnd_, above ? above->hwnd_ : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
                                        Stacking stacking) {
   HWND top = window.Handle();
   if (!top) return false;
-  InitCommonControlsOnce();
   auto& controls = window.controls_;
   std::vector<Control*> made;
   bool ok = true;
@@ -413,16 +457,20 @@ bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(
     return false;
   };
   auto ordered = [&](const Control& c) {
-    return !made.empty() && c.Handle() && (stacking == Stacking::Every || overlapsASibling(c));
+    return c.Handle() && (stacking == Stacking::Every || overlapsASibling(c));
   };
-  for (auto& c : controls) {
-    if (c->GetKind() != Kind::Shapeframe && ordered(*c)) {
-      SetWindowPos(c->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (stacking == Stacking::New) {
+    StackAmongSiblings(window, made);
+  } else {
+    for (auto& c : controls) {
+      if (c->GetKind() != Kind::Shapeframe && ordered(*c)) {
+        SetWindowPos(c->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
     }
-  }
-  for (auto& c : controls) {
-    if (c->GetKind() == Kind::Shapeframe && ordered(*c)) {
-      SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (auto& c : controls) {
+      if (c->GetKind() == Kind::Shapeframe && ordered(*c)) {
+        SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
     }
   }
   // The states the Win32 controls do not take at creation (pictures, items,
@@ -480,18 +528,10 @@ bool WindowFactory::ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM l
       result = 0;
       return true;
     }
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-      auto* button = dynamic_cast<Superbutton*>(ControlById(window, static_cast<int>(item->CtlID)));
-      if (!button) return false;
-      DrawSuperbutton(*button, *item);
-      result = TRUE;
-      return true;
-    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       Control* c = ControlById(window, GetDlgCtrlID(reinterpret_cast<HWND>(lp)));
-      if (!c || (c->GetKind() != Kind::Label && c->GetKind() != Kind::Choicebox && c->GetKind() != Kind::Button)) {
+      if (!c || (c->GetKind() != Kind::Choicebox && c->GetKind() != Kind::Button)) {
         return false;
       }
       HDC dc = reinterpret_cast<HDC>(wp);

@@ -1,9 +1,10 @@
 // A player starts Keldra with the game installed (its InstallPath in the
 // registry's 32-bit view, where the game's installer writes it): the main
-// window opens on the home page alone, its pictures playing, the folder box
-// holding the game folder, the three lists filled, the tray icon with a
-// balloon in the taskbar, the three web pages opened, and no box to answer.
-// The home page is screenshotted and checked region by region.
+// window opens on the home page alone, its pictures playing, the tray icon
+// with a balloon in the taskbar, the three web pages opened, and no box to
+// answer. The home page is screenshotted and checked region by region. Then
+// the pages show the folder box holding the game folder and the three lists
+// filled.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "shell/web_pages.h"
 #include "skins/skin_tables.h"
 #include "tests/e2e/page_check.h"
+#include "tests/support/hero_test_support.h"
 #include "tests/support/keldra_driver.h"
 
 namespace {
@@ -67,9 +69,6 @@ TEST(StartupFlow, KeldraOpensOnTheHomePageWithTheGameFolderTheListsTheTrayIconAn
       8000))
       << "no balloon of Keldra's";
 
-  // The folder box, exactly as the registry holds the folder.
-  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), WideToGbk(game));
-
   // Only the home page: its three controls shown, every other page control
   // hidden, its button bearing the selected look.
   const auto home = PageControlSet(MainWindowPage::HomePage);
@@ -77,11 +76,6 @@ TEST(StartupFlow, KeldraOpensOnTheHomePageWithTheGameFolderTheListsTheTrayIconAn
   for (const PageButton& b : PageButtonRow()) {
     EXPECT_EQ(driver::HasSelectedLook(main, b.name), b.page == MainWindowPage::HomePage) << b.name;
   }
-
-  // The champions, the HUD skins and the maps, as the tables name them.
-  ExpectList(main, "列表框EX2"_gbk, HeroTable(), [](const HeroEntry& h) { return h.title; });
-  ExpectList(main, "列表框EX1"_gbk, HudSkinTable(), [](const HudSkinEntry& s) { return s.listText; });
-  ExpectList(main, "列表框EX3"_gbk, MapSkinTable(), [](const MapSkinEntry& m) { return m.listText; });
 
   // The three pages, in their order (opened by the stand-in browser).
   const std::vector<std::string> pages(StartWebPages.begin(), StartWebPages.end());
@@ -99,6 +93,16 @@ TEST(StartupFlow, KeldraOpensOnTheHomePageWithTheGameFolderTheListsTheTrayIconAn
 
   // Nothing asked the player anything.
   EXPECT_TRUE(driver::DialogsOf(keldra.Pid()).empty());
+
+  // The folder box, exactly as the registry holds the folder; the HUD
+  // skins, the maps and the champions, as the tables name them.
+  ASSERT_TRUE(herotest::ShowPage(main, "界面美化"_gbk));
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), WideToGbk(game));
+  ExpectList(main, "列表框EX1"_gbk, HudSkinTable(), [](const HudSkinEntry& s) { return s.listText; });
+  ASSERT_TRUE(herotest::ShowPage(main, "地图美化"_gbk));
+  ExpectList(main, "列表框EX3"_gbk, MapSkinTable(), [](const MapSkinEntry& m) { return m.listText; });
+  ASSERT_TRUE(herotest::ShowPage(main, "英雄连招"_gbk));
+  ExpectList(main, "列表框EX2"_gbk, HeroTable(), [](const HeroEntry& h) { return h.title; });
 
   EXPECT_EQ(driver::CloseWithCloseButton(keldra, main), 0);
   driver::SetInstallPath(std::nullopt);

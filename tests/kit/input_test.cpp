@@ -93,6 +93,42 @@ TEST_F(KitInput, ClicksOnButtons) {
   EXPECT_EQ(plain, 1);
 }
 
+// The owner-drawn button's window is the kit's own, and clicks as a system
+// button does: when the left button is let go over it, showing pressed while
+// held there; not when let go elsewhere; on the space bar while it has the
+// focus, and on BM_CLICK; and not at all while disabled.
+TEST_F(KitInput, TheOwnerDrawnButtonClicksAsASystemButtonDoes) {
+  auto& button = window_->Get<kit::Superbutton>("界面美化"_gbk);
+  int clicks = 0;
+  button.onClick = [&] { ++clicks; };
+  HWND h = button.Handle();
+  const POINT centre = CentreOf(h);
+  const COLORREF up = PixelAt(h, 20, 10);
+  MouseAt(centre, MOUSEEVENTF_LEFTDOWN);
+  const COLORREF held = PixelAt(h, 20, 10);
+  MouseAt(POINT{centre.x, centre.y + 120}, 0);  // dragged off it: no longer pressed
+  const COLORREF draggedOff = PixelAt(h, 20, 10);
+  MouseAt(POINT{centre.x, centre.y + 120}, MOUSEEVENTF_LEFTUP);
+  PumpFor(200);
+  EXPECT_NE(held, up);
+  EXPECT_EQ(draggedOff, up);
+  EXPECT_EQ(clicks, 0);
+
+  ASSERT_TRUE(Focus(window_->Handle(), h));
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(PumpUntil([&] { return clicks == 1; }));
+  SendMessageW(h, BM_CLICK, 0, 0);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(PixelAt(h, 20, 10), up);
+
+  button.SetDisabled(true);
+  SendMessageW(h, BM_CLICK, 0, 0);
+  ClickOn(h);
+  PressKey(VK_SPACE);
+  PumpFor(300);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(KitInput, KeyDownGivesVirtualKeyAndShiftState) {
   auto& edit = window_->Get<kit::Editbox>("编辑框EX4"_gbk);
   std::vector<std::pair<int, int>> keys;

@@ -93,6 +93,17 @@ void ClickAt(POINT screen) {
 
 void ClickOn(HWND hwnd) { ClickAt(CentreOf(hwnd)); }
 
+void MouseAt(POINT screen, DWORD flags) {
+  SetCursorPos(screen.x, screen.y);
+  INPUT move = MouseInput(screen, 0);
+  SendInput(1, &move, sizeof(INPUT));
+  PumpFor(30);
+  if (!flags) return;
+  INPUT buttons = MouseInput(screen, flags);
+  SendInput(1, &buttons, sizeof(INPUT));
+  PumpFor(60);
+}
+
 void PressKey(WORD vk) {
   BYTE scan = static_cast<BYTE>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
   keybd_event(static_cast<BYTE>(vk), scan, 0, 0);

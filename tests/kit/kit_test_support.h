@@ -33,6 +33,9 @@ void Destroy(kit::Window* window);
 POINT CentreOf(HWND hwnd);                 // screen coordinates
 void ClickAt(POINT screen);                // left button down and up there
 void ClickOn(HWND hwnd);                   // at the window's centre
+// The cursor moved to `screen`, then the mouse buttons of `flags`
+// (MOUSEEVENTF_LEFTDOWN ..., 0 for none) pressed or let go there.
+void MouseAt(POINT screen, DWORD flags);
 void PressKey(WORD vk);                    // down and up
 void PressKeyWith(WORD modifier, WORD vk);  // modifier held around the key
 // Brings the window in front and puts the keyboard focus on `control`.

@@ -143,7 +143,7 @@ TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {
 // A loaded window makes the Win32 windows of what shows with it before it
 // shows, and those of its hidden controls after: these then hold every state
 // written to them before, and lie in the layout's stacking order.
-TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates) {
+TEST(KitLoading, HiddenControlsGetTheirWindowsWhenFirstShownWithTheirStates) {
   const kit::WindowSpec layout = MakeSpec(
       {Item(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200), Item(Kind::Label, "标签"_gbk, 10, 10, 120, 20, "页"_gbk),
        Item(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk), Item(Kind::Choicebox, "选择框"_gbk, 140, 40, 120, 20, "页"_gbk),
@@ -187,21 +187,25 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsAfterTheWindowShowsWithTheirStates
   EXPECT_TRUE(iconsWhenShown);
   EXPECT_TRUE(GetPropW(window->Handle(), kit::kWindowReadyProperty));
 
-  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
-  HWND frame = handleOf(*window, "页"_gbk), list = handleOf(*window, "列表"_gbk);
-  EXPECT_EQ(GetParent(handleOf(*window, "标签"_gbk)), frame);
-  EXPECT_FALSE(IsWindowVisible(frame));
-  EXPECT_FALSE(IsWindowVisible(handleOf(*window, "编辑框"_gbk)));
-  EXPECT_EQ(TextOf(handleOf(*window, "标签"_gbk)), L"写在窗口之前");
-  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
-  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(SendMessageW(handleOf(*window, "选择框"_gbk), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(TextOf(handleOf(*window, "编辑框"_gbk)), L"隐藏的");
-
+  // What is hidden, and what lies in a hidden frame, has no window until it
+  // is shown.
+  for (const std::string& name : {"页"_gbk, "标签"_gbk, "列表"_gbk, "选择框"_gbk, "编辑框"_gbk}) {
+    EXPECT_EQ(handleOf(*window, name), nullptr) << name;
+  }
+  window->Get<kit::Label>("标签"_gbk).SetText("写在显示之前"_gbk);
   // The box made after the label lies above it, as it comes later in the
   // layout; the frame lies behind everything.
   window->Get<kit::Editbox>("编辑框"_gbk).SetVisible(true);
   window->Get<kit::Shapeframe>("页"_gbk).SetVisible(true);
+  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
+  HWND frame = handleOf(*window, "页"_gbk), list = handleOf(*window, "列表"_gbk);
+  EXPECT_EQ(GetParent(handleOf(*window, "标签"_gbk)), frame);
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_EQ(TextOf(handleOf(*window, "标签"_gbk)), L"写在显示之前");
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(handleOf(*window, "选择框"_gbk), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(TextOf(handleOf(*window, "编辑框"_gbk)), L"隐藏的");
   HWND top = window->Handle();
   POINT overlap{335, 66};
   EXPECT_EQ(ChildWindowFromPointEx(top, overlap, CWP_SKIPINVISIBLE), handleOf(*window, "编辑框"_gbk));
@@ -303,7 +307,12 @@ TEST(KitLoading, TheFirstViewIsDrawnBeforeTheControlWindowsAndLooksAsTheyDo) {
       false));
   EXPECT_TRUE(noControlWindows);
   EXPECT_TRUE(changedShown);
-  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
+  // Once it has shown, what is seen has its window; the hidden label and
+  // the one beyond the edge get theirs when they come into sight.
+  for (const auto& c : window->Controls()) {
+    const bool unseen = c->Name() == "藏起"_gbk || c->Name() == "窗外"_gbk;
+    EXPECT_EQ(c->Handle() == nullptr, unseen) << c->Name();
+  }
   HWND top = window->Handle();
   PumpFor(300);  // the control windows paint themselves
   const std::vector<uint32_t> withWindows = belowStrip(ClientPixels(top), top);
@@ -321,10 +330,10 @@ TEST(KitLoading, TheFirstViewIsDrawnBeforeTheControlWindowsAndLooksAsTheyDo) {
 
 // A control the player cannot see when the window shows (beyond the
 // window's edge, outside its frame, or in a frame beyond the edge) gets its
-// window after the first paint, with the hidden ones; one partly inside
-// shows with the window. (An edit box, which the kit does not draw itself,
-// makes the window make the windows of its first view before it shows.)
-TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
+// window only when it comes into sight; one partly inside shows with the
+// window. (An edit box, which the kit does not draw itself, makes the window
+// make the windows of its first view before it shows.)
+TEST(KitLoading, ControlsOutOfSightGetTheirWindowsWhenTheyComeIntoSight) {
   // A window of 400 by 310, all client area.
   const kit::WindowSpec layout = MakeSpec(
       {Item(Kind::Shapeframe, "框"_gbk, 10, 10, 200, 100),
@@ -338,19 +347,33 @@ TEST(KitLoading, ControlsOutsideTheWindowOrTheirFrameWaitUntilItHasShown) {
        Item(Kind::Label, "移走"_gbk, 20, 200, 80, 20),
        Item(Kind::Editbox, "编辑框"_gbk, 20, 240, 100, 24)},
       "窗外"_gbk, 120, 90, 400, 310);
+  auto made = [](const kit::Window& w) {
+    std::vector<std::string> names;
+    for (const auto& c : w.Controls())
+      if (c->Handle()) names.push_back(c->Name());
+    return names;
+  };
+  const std::vector<std::string> seen{"框"_gbk, "框内"_gbk, "半在框内"_gbk, "半在窗内"_gbk, "编辑框"_gbk};
   std::vector<std::string> madeFirst;
   kit::Window* window = nullptr;
   ASSERT_TRUE(rt::LoadWindow(layout, [&](kit::Window& w) {
         window = &w;
         w.Get<kit::Label>("移走"_gbk).SetLeft(450);  // moved out before the window shows
-        w.onShown = [&] {
-          for (const auto& c : w.Controls())
-            if (c->Handle()) madeFirst.push_back(c->Name());
-        };
+        w.onShown = [&] { madeFirst = made(w); };
       },
       false));
-  EXPECT_EQ(madeFirst, (std::vector<std::string>{"框"_gbk, "框内"_gbk, "半在框内"_gbk, "半在窗内"_gbk, "编辑框"_gbk}));
-  for (const auto& c : window->Controls()) EXPECT_NE(c->Handle(), nullptr) << c->Name();
+  EXPECT_EQ(madeFirst, seen);
+  EXPECT_EQ(made(*window), seen);
+  // Moved back into the window, the label gets its window there.
+  window->Get<kit::Label>("移走"_gbk).SetLeft(30);
+  HWND moved = window->Find("移走"_gbk)->Handle();
+  ASSERT_NE(moved, nullptr);
+  RECT rc;
+  GetWindowRect(moved, &rc);
+  MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&rc), 2);
+  EXPECT_EQ(rc.left, 30);
+  EXPECT_EQ(rc.top, 200);
+  EXPECT_EQ(made(*window).size(), seen.size() + 1);
   Destroy(window);
 }
 

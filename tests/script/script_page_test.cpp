@@ -4,9 +4,9 @@
 // stand-in game window of the test's own has the focus and records what
 // reaches it.
 //
-// The page button 自定连招 is clicked first. Where page switching shows the
-// page, its controls are clicked with the real mouse; where they are not
-// shown, driver::PressControl presses them with a posted BM_CLICK.
+// The page button 自定连招 is clicked first, and the page's controls are
+// clicked with the real mouse; one the player could not click there (under
+// a dialog, say) is pressed with a posted BM_CLICK (driver::PressControl).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ class ScriptPage : public ::testing::Test {
     ASSERT_TRUE(keldra_->Started());
     main_ = keldra_->WaitForMainWindow();
     ASSERT_NE(main_, nullptr);
-    driver::ClickControl(main_, "自定连招"_gbk);
+    ASSERT_TRUE(driver::ShowPage(main_, "自定连招"_gbk));
   }
   void TearDown() override {
     if (keldra_) {
@@ -452,8 +452,8 @@ TEST_F(ScriptPage, AStartKeySharedWithACheckedComboTakesItOver) {
   // The start key is named before the combo is armed: once it is, the key
   // pressed in the box plays the combo, whose keys reach the box too.
   PressKeyIn("编辑框EX2"_gbk, combo.hotkey);
-  driver::PressControl(main_, checkBox);
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::IsChecked(main_, checkBox); }, 5000));
+  ASSERT_TRUE(herotest::CheckOption(main_, checkBox));
+  ASSERT_TRUE(driver::ShowPage(main_, "自定连招"_gbk));
   PressStartKey(game, combo.hotkey);
   game.WaitForQuiet(600);
   ASSERT_FALSE(KeysOf(game, firstKey).empty()) << "the combo did not play on its key";

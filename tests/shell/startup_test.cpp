@@ -71,10 +71,11 @@ TEST(Startup, TheFolderBoxHoldsTheRegistryValueExactlyAndOnlyTheHomePageShows) {
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), folder);
   EXPECT_FALSE(AnyBoxWithin(keldra.Pid(), 2000));
   ExpectHomePageOnly(main);
   EXPECT_TRUE(ShellHasTrayIcon(main));
+  ASSERT_TRUE(driver::ShowPage(main, "界面美化"_gbk));
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), folder);
   Close(keldra, main);
 }
 
@@ -83,11 +84,12 @@ TEST(Startup, WithoutTheRegistryValueItStartsTheSameWithAnEmptyFolderBox) {
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), "");
   EXPECT_FALSE(AnyBoxWithin(keldra.Pid(), 2000));
   ExpectHomePageOnly(main);
   EXPECT_TRUE(ShellHasTrayIcon(main));
   EXPECT_TRUE(driver::WaitUntil([&] { return driver::PictureFrameCount(main, "zuo1") > 0; }, 3000));
+  ASSERT_TRUE(driver::ShowPage(main, "界面美化"_gbk));
+  EXPECT_EQ(driver::ControlText(main, "编辑框EX1"_gbk), "");
   Close(keldra, main);
 }
 
@@ -97,9 +99,12 @@ TEST(Startup, TheThreeListsAreFilled) {
   KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver::ShowPage(main, "英雄连招"_gbk));
   EXPECT_EQ(driver::ListCount(main, "列表框EX2"_gbk), 25);  // the champions
-  EXPECT_EQ(driver::ListCount(main, "列表框EX1"_gbk), 9);   // the HUD skins
-  EXPECT_EQ(driver::ListCount(main, "列表框EX3"_gbk), 5);   // the maps
+  ASSERT_TRUE(driver::ShowPage(main, "界面美化"_gbk));
+  EXPECT_EQ(driver::ListCount(main, "列表框EX1"_gbk), 9);  // the HUD skins
+  ASSERT_TRUE(driver::ShowPage(main, "地图美化"_gbk));
+  EXPECT_EQ(driver::ListCount(main, "列表框EX3"_gbk), 5);  // the maps
   Close(keldra, main);
 }
 

@@ -11,24 +11,6 @@ namespace herotest {
 
 using driver::GameWindow;
 
-bool Activate(HWND main) {
-  if (GetForegroundWindow() == main) return true;
-  SetForegroundWindow(main);
-  return driver::WaitUntil([main] { return GetForegroundWindow() == main; }, 3000) && driver::WaitForIdle(main);
-}
-
-bool ShowPage(HWND main, std::string_view button) {
-  // Wine's virtual desktop now and then loses a click on a loaded machine;
-  // a page button that did not take its selected look is clicked again, as
-  // a player would.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    Activate(main);
-    driver::ClickControl(main, button);
-    if (driver::WaitUntil([&] { return driver::HasSelectedLook(main, button); }, 4000)) return driver::WaitForIdle(main);
-  }
-  return false;
-}
-
 bool PickHero(HWND main, int hero) {
   const HeroEntry* entry = HeroAt(hero);
   if (!entry) return false;

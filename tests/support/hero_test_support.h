@@ -47,12 +47,8 @@ constexpr RECT kGameArea{720, 40, 1010, 420};
 constexpr double kEarlyMs = 15;
 constexpr double kLateMs = 60;
 
-// Brings Keldra's window to the front with the keyboard focus, as a player's
-// click on it does, so that the next click acts on the control it lands on
-// rather than on the activation.
-bool Activate(HWND main);
-// Clicks a page button and waits until it bears the selected look.
-bool ShowPage(HWND main, std::string_view button);
+using driver::Activate;
+using driver::ShowPage;
 // Clicks hero 1-25 in the hero list and waits until its first check box shows.
 bool PickHero(HWND main, int hero);
 // Clicks an option's check box until it has the state wanted (one click).

@@ -131,6 +131,14 @@ bool WaitForIdle(HWND window, int timeoutMs = 10000);
 // up through SendInput.
 void ClickAt(POINT p, bool right = false);
 void ClickControl(HWND window, std::string_view name);
+// Brings Keldra's window to the front with the keyboard focus, as a player's
+// click on it does, so that the next click acts on the control it lands on
+// rather than on the activation.
+bool Activate(HWND main);
+// Clicks a page button of the main window and waits until it bears the
+// selected look. A page's controls have windows of their own only once the
+// page has first shown: a test looks at a page as the player does.
+bool ShowPage(HWND main, std::string_view button);
 // Clicks the control until `done` holds, waiting `timeoutMs` after each
 // click, at most `attempts` times: Wine's virtual desktop now and then drops
 // a click on a loaded machine. Only for clicks whose repeat does nothing
@@ -143,9 +151,9 @@ bool ClickControlUntil(HWND window, std::string_view name, const std::function<b
 void ClickControlRapidly(HWND window, std::string_view name, int times);
 // Presses a button or check box of the window: a real click at its centre
 // when the player could click it there (shown, enabled, and the window at
-// that point), else a posted BM_CLICK, which works on a control of a page
-// that is not shown. Posted, so a handler that opens a modal dialog does not
-// hold the caller.
+// that point), else a posted BM_CLICK (a control under another window, or
+// disabled, which then does nothing). Posted, so a handler that opens a
+// modal dialog does not hold the caller.
 void PressControl(HWND window, std::string_view name);
 // Replaces a box's whole text as typing would (select all, then a
 // replacement that raises the box's change notification); not for the key
