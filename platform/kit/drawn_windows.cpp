@@ -65,12 +65,20 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     case WM_PAINT:
       if (!label) break;
-      PaintBuffered(hwnd, [&](HDC dc, const RECT& rc) {
-        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-        text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())))));
-        label->PaintText(dc, rc, text, !IsWindowEnabled(hwnd));
-      });
+    {
+      // Straight onto the screen, clipped to what needs painting, as the
+      // system's label does: the scrolling line repaints a strip of itself
+      // many times a second.
+      std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+      text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())))));
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      label->PaintText(dc, rc, text, !IsWindowEnabled(hwnd));
+      EndPaint(hwnd, &ps);
       return 0;
+    }
     case WM_SETTEXT:
     case WM_ENABLE: {
       LRESULT result = DefWindowProcW(hwnd, msg, wp, lp);
