@@ -63,9 +63,8 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT:
+    case WM_PAINT: {
       if (!label) break;
-    {
       // Straight onto the screen, clipped to what needs painting, as the
       // system's label does: the scrolling line repaints a strip of itself
       // many times a second.
