@@ -108,8 +108,9 @@ void Control::Apply(unsigned what) {
     if (owner_.drawsFirstView_) {
       if (HWND top = owner_.Handle()) InvalidateRect(top, nullptr, FALSE);
     }
-    // Shown or moved, it may have come into sight.
-    if (what & (kStateVisible | kStateLeft)) WindowFactory::MakeControlsOnSight(owner_);
+    // Shown or moved, it may have come into sight (a frame with what it
+    // holds).
+    if ((what & (kStateVisible | kStateLeft)) && visible) WindowFactory::MakeControlsOnSight(owner_);
     return;
   }
   if (what & kStateVisible) ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
@@ -299,15 +300,7 @@ void Superbutton::Apply(unsigned what) {
 }
 
 bool Superbutton::DrawWithoutWindow(HDC dc, const RECT& place) const {
-  if (!dc) return true;
-  DRAWITEMSTRUCT item{};
-  item.CtlType = ODT_BUTTON;
-  item.CtlID = static_cast<UINT>(id_);
-  item.itemAction = ODA_DRAWENTIRE;
-  item.itemState = Disabled() ? ODS_DISABLED : 0;
-  item.hDC = dc;
-  item.rcItem = place;
-  DrawSuperbutton(*this, item);
+  if (dc) PaintFace(dc, place, false, Disabled());
   return true;
 }
 
@@ -315,10 +308,8 @@ void Superbutton::OnCommand(int code) {
   if (code == BN_CLICKED && !applying_) Fire(onClick);
 }
 
-void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {
-  bool selected = button.SelectedLook();
-  bool pressed = (item.itemState & ODS_SELECTED) != 0;
-  bool disabled = (item.itemState & ODS_DISABLED) != 0;
+void Superbutton::PaintFace(HDC dc, const RECT& place, bool pressed, bool disabled) const {
+  bool selected = SelectedLook();
   COLORREF fill, border, text;
   if (disabled) {
     fill = RGB(226, 228, 232), border = RGB(190, 194, 200), text = RGB(150, 150, 150);
@@ -327,8 +318,7 @@ void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {
   } else {
     fill = pressed ? RGB(196, 214, 238) : RGB(225, 234, 247), border = RGB(150, 172, 204), text = RGB(28, 58, 100);
   }
-  HDC dc = item.hDC;
-  RECT rc = item.rcItem;
+  RECT rc = place;
   FillRect(dc, &rc, BackBrush());
   rt::UniqueGdiObject<HBRUSH> brush(CreateSolidBrush(fill));
   rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, border));
@@ -340,7 +330,7 @@ void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item) {
   pen.Reset();
   brush.Reset();
 
-  std::wstring caption = GbkToWide(button.Text());
+  std::wstring caption = GbkToWide(Text());
   if (pressed) OffsetRect(&rc, 1, 1);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, text);

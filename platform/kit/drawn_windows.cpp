@@ -1,7 +1,7 @@
 // The label and owner-drawn button windows, which the kit paints itself
 // with the code that draws them in a window's first view. Under the
 // program's manifest the system's label and button classes are the common
-// controls' 6: making one loads and starts that library (most of 3 MB of the
+// controls 6: making one loads and starts that library (most of 3 MB of the
 // working set under Wine), which a page of nothing but labels and
 // owner-drawn buttons has no use for.
 #include <windows.h>
@@ -16,8 +16,8 @@ namespace kit {
 
 namespace {
 
-// Paints the window's client area through a back buffer, so text drawn over
-// a filled background never flickers.
+// Paints the window's client area through a back buffer, so the caption
+// drawn over the filled face never flickers.
 template <typename Draw>
 void PaintBuffered(HWND hwnd, const Draw& draw) {
   PAINTSTRUCT ps;
@@ -106,16 +106,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     case WM_PAINT:
       PaintBuffered(hwnd, [&](HDC dc, const RECT& rc) {
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_BUTTON;
-        item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-        item.itemAction = ODA_DRAWENTIRE;
-        item.itemState = (state.pressedLook ? ODS_SELECTED : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED) |
-                         (GetFocus() == hwnd ? ODS_FOCUS : 0);
-        item.hwndItem = hwnd;
-        item.hDC = dc;
-        item.rcItem = rc;
-        DrawSuperbutton(*button, item);
+        button->PaintFace(dc, rc, state.pressedLook, !IsWindowEnabled(hwnd));
       });
       return 0;
     case WM_LBUTTONDOWN:
@@ -146,14 +137,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_KEYDOWN:
       if (wp == VK_SPACE) {
-          state.key = true;
+        state.key = true;
         ShowPressed(hwnd, state.pressedLook, true);
         return 0;
       }
       break;
     case WM_KEYUP:
       if (wp == VK_SPACE) {
-          if (!state.key) return 0;
+        if (!state.key) return 0;
         state.key = false;
         ShowPressed(hwnd, state.pressedLook, false);
         if (!state.mouse) NotifyClicked(hwnd);

@@ -156,6 +156,9 @@ class Superbutton : public Control {
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
+  // The button's face filling `place`, as its window shows it; its window
+  // paints with this too.
+  void PaintFace(HDC dc, const RECT& place, bool pressed, bool disabled) const;
   bool selected_;
   // Whether the mouse or the space bar holds the button down, and whether it
   // shows pressed (UI thread).
@@ -165,7 +168,6 @@ class Superbutton : public Control {
     bool pressedLook = false;
   } held_;
   friend class WindowFactory;
-  friend void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
   friend LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 };
 

@@ -1,6 +1,6 @@
 // Making the kit ready: window classes and the look. (The common controls
-// start with the first control window, GDI+ with the first picture that
-// needs it.)
+// start with the first window of their classes, GDI+ with the first picture
+// that needs it.)
 #include <windows.h>
 #include <commctrl.h>
 

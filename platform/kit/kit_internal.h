@@ -56,9 +56,10 @@ int UiLineHeight();  // pixels of one line of UiFont
 const wchar_t* UiFontFace();  // the face chosen, for tests and diagnostics
 
 // Loads and starts the common controls (version 6, by the program's
-// manifest), once per process, before the first control window is made. A
-// window whose first view the kit draws itself shows without them: under
-// Wine starting them takes about as long as a dozen child windows.
+// manifest), once per process, before the first window of a class not the
+// kit's is made (CreateChildWindow). Under Wine starting them takes about as
+// long as a dozen child windows and 3 MB; a window of labels, owner-drawn
+// buttons, frames and pictures does without them.
 void InitCommonControlsOnce();
 
 // Window classes registered by InitKit.
@@ -71,7 +72,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);   // drawn_windows.cpp
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // the Superbutton's
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // the Superbutton's, there too
 
 // Calls an event handler on a copy, so a handler may replace itself, and
 // keeps exceptions from crossing the window procedure.
@@ -111,13 +112,15 @@ class WindowFactory {
   // into sight (MakeControlsOnSight). The window stops drawing its first
   // view and paints again.
   static void MakeRemainingControls(Window& window);
-  // Whether the control is seen in the window as it is now.
-  static bool SeenNow(const Window& window, const Control& c);
+  // Whether a control is seen in the window as it is now (its size read
+  // once, when asked for the test).
+  static std::function<bool(const Control&)> SeenNow(const Window& window);
   // Once the window has made the controls seen when it showed: the windows
   // of controls that have come into sight since (a page shown, a frame
   // shown, a label moved into view). A page's controls cost nothing until
   // the page is first shown.
   static void MakeControlsOnSight(Window& window);
+  // Places each of `made` among its siblings' windows (window.cpp).
   static void StackAmongSiblings(Window& window, std::vector<Control*> made);
   // Draws, into the top-level window's paint, the controls of its first
   // view that have no window yet, stacked and clipped as their windows will
@@ -136,7 +139,6 @@ class WindowFactory {
   static void SetHandle(Window& window, HWND hwnd) { window.hwnd_ = hwnd; }  // under the state lock
 };
 
-void DrawSuperbutton(const Superbutton& button, const DRAWITEMSTRUCT& item);
 // A frame's face (background and rounded border) filling `place`.
 void DrawFrame(HDC dc, const RECT& place);
 

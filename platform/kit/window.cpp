@@ -321,7 +321,7 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
 void WindowFactory::MakeRemainingControls(Window& window) {
   HWND top = window.Handle();
   if (!top) return;
-  MakeControlWindows(window, [&](const Control& c) { return SeenNow(window, c); });
+  MakeControlWindows(window, SeenNow(window));
   window.makesOnSight_ = true;
   if (window.drawsFirstView_) {
     // The window's own paint, beside the control windows, without them.
@@ -330,19 +330,20 @@ void WindowFactory::MakeRemainingControls(Window& window) {
   }
 }
 
-bool WindowFactory::SeenNow(const Window& window, const Control& c) {
+std::function<bool(const Control&)> WindowFactory::SeenNow(const Window& window) {
   RECT rc{};
   GetClientRect(window.hwnd_, &rc);
-  return IsVisual(c) && ShownWithWindow(window, c, rc.right, rc.bottom);
+  return [&window, rc](const Control& c) { return IsVisual(c) && ShownWithWindow(window, c, rc.right, rc.bottom); };
 }
 
 void WindowFactory::MakeControlsOnSight(Window& window) {
   if (!window.makesOnSight_ || window.making_ || !window.Handle()) return;
+  const auto seen = SeenNow(window);
   const bool any = std::any_of(window.controls_.begin(), window.controls_.end(),
-                               [&](const auto& c) { return !c->Handle() && SeenNow(window, *c); });
+                               [&](const auto& c) { return !c->Handle() && seen(*c); });
   if (!any) return;
   window.making_ = true;
-  MakeControlWindows(window, [&](const Control& c) { return SeenNow(window, c); }, Stacking::New);
+  MakeControlWindows(window, seen, Stacking::New);
   window.making_ = false;
 }
 

@@ -80,10 +80,7 @@ INPUT MouseInput(POINT screen, DWORD flags) {
 }  // namespace
 
 void ClickAt(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  INPUT move = MouseInput(screen, 0);
-  SendInput(1, &move, sizeof(INPUT));
-  PumpFor(30);
+  MouseAt(screen, 0);
   INPUT clicks[2] = {MouseInput(screen, MOUSEEVENTF_LEFTDOWN), MouseInput(screen, MOUSEEVENTF_LEFTUP)};
   SendInput(1, &clicks[0], sizeof(INPUT));
   PumpFor(20);

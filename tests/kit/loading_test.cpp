@@ -189,7 +189,7 @@ TEST(KitLoading, HiddenControlsGetTheirWindowsWhenFirstShownWithTheirStates) {
 
   // What is hidden, and what lies in a hidden frame, has no window until it
   // is shown.
-  for (const std::string& name : {"页"_gbk, "标签"_gbk, "列表"_gbk, "选择框"_gbk, "编辑框"_gbk}) {
+  for (std::string_view name : {"页"_gbk, "标签"_gbk, "列表"_gbk, "选择框"_gbk, "编辑框"_gbk}) {
     EXPECT_EQ(handleOf(*window, name), nullptr) << name;
   }
   window->Get<kit::Label>("标签"_gbk).SetText("写在显示之前"_gbk);
