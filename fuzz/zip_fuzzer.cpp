@@ -22,6 +22,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/runtime/temporary_names.h"
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_names.h"
 #include "tests/zip/zip_test_folder.h"
@@ -64,11 +65,10 @@ void CheckOutcome(const zip::Outcome& outcome) {
 // Everything below the root: the archive file, the folder above the target
 // and the target's own tree, nothing else, and no replacement's temporary.
 void CheckTree(const ziptest::TestFolder& root) {
-  const std::string temporaryMark = "." + std::to_string(getpid()) + "-";
   for (const std::string& item : root.Tree()) {
     const bool allowed = item == "archive.zip" || item == "above" || item == "above/out" || item.starts_with("above/out/");
     FUZZ_CHECK(allowed, ("written outside the target folder: " + item).c_str());
-    FUZZ_CHECK(!(item.find(temporaryMark) != std::string::npos && item.ends_with(".tmp")),
+    FUZZ_CHECK(!rt::IsTemporaryFileName(fs::path(item).filename().string()),
                ("a replacement's temporary file was left: " + item).c_str());
     const fs::file_status status = fs::symlink_status(root.Root() / item);
     FUZZ_CHECK(fs::is_regular_file(status) || fs::is_directory(status), "something other than files and folders");

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cwctype>
+#include <mutex>
+#include <set>
 
 #include "platform/gbk.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/temporary_names.h"
 
 namespace rt {
 namespace {
@@ -31,7 +35,54 @@ bool IsWideFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Our temporary files that earlier runs left in a folder: deleted once per
+// folder and process, before this process makes its first one there, so a
+// file of our own still being written is never among them.
+void RemoveLeftoverTemporaries(const std::wstring& folder) {
+  static std::mutex lock;
+  static std::set<std::wstring> cleaned;
+  std::wstring key = folder;
+  for (wchar_t& c : key) c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+  std::lock_guard<std::mutex> hold(lock);
+  if (!cleaned.insert(key).second) return;
+  WIN32_FIND_DATAW found;
+  const UniqueFind search(FindFirstFileW((folder + L"~kd*.tmp").c_str(), &found));
+  if (!search) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!IsTemporaryFileName(WideToGbk(found.cFileName))) continue;
+    // One another copy of the program is writing is open without sharing:
+    // the delete fails and it stays.
+    DeleteFileW((folder + found.cFileName).c_str());
+  } while (FindNextFileW(search.Get(), &found));
+}
+
 }  // namespace
+
+UniqueHandle CreateTemporaryBeside(std::string_view target, std::wstring& path) {
+  path.clear();
+  if (target.empty()) return {};
+  const std::wstring wide = GbkToWide(target);
+  // The folder with its separator, or nothing for a name in the current one.
+  const size_t cut = wide.find_last_of(L"\\/");
+  const std::wstring folder = cut == std::wstring::npos ? std::wstring() : wide.substr(0, cut + 1);
+  RemoveLeftoverTemporaries(folder);
+  // The serial is shared by the whole process, so threads writing in one
+  // folder do not meet; CREATE_NEW passes over a name that is taken (another
+  // copy of the program, or a leftover that could not be deleted).
+  static std::atomic<unsigned> serial{1};
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::wstring candidate = folder + GbkToWide(TemporaryFileName(serial.fetch_add(1)));
+    UniqueHandle file(
+        CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+      path = candidate;
+      return file;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+  return {};
+}
 
 int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces) {
   if (path.empty()) return 0;
@@ -82,15 +133,10 @@ FileReplacement::FileReplacement(std::string_view path, Options options) : optio
     return;
   }
   target_ = GbkToWide(path);
-  // The new content goes to a file of its own beside the target (same folder,
-  // so the move is a rename on one volume), which then takes the target's
-  // place in one step: a reader sees the old file or the new one, and a
-  // failure anywhere leaves the old one as it was. The name is unique per
-  // object, so threads replacing the same file do not meet in it.
-  static std::atomic<unsigned> serial{0};
-  temp_ = target_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetCurrentThreadId()) +
-          L"-" + std::to_wstring(serial.fetch_add(1)) + L".tmp";
-  file_.Reset(CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // The temporary file is in the target's folder, so the move is a rename on
+  // one volume: a reader sees the old file or the new one, and a failure
+  // anywhere leaves the old one as it was.
+  file_ = CreateTemporaryBeside(path, temp_);
   if (!file_) failed_ = true;
 }
 

@@ -32,6 +32,14 @@ void RunEndRoutines();
 // From any thread: runs the end routines, flushes the C streams and ends the
 // process with the code.
 [[noreturn]] void EndProgram(int exitCode);
+// A run-time error: a failure that nothing handled reached the boundary of a
+// system callback (a window's handler, an idle task, a thread's routine).
+// The program cannot be trusted to go on half done, so the run time shows
+// its error box and then ends through EndProgram(1), end routines included.
+// Called from inside the catch at that boundary, on any thread. A failure
+// while another is already being reported (a handler that the box's own
+// message loop ran) returns at once: the first report ends the program.
+void EndOnRuntimeError();
 
 // --- messages ------------------------------------------------------------
 // The run time's plain box, task-modal; caption "信息：" when none is given.
@@ -49,6 +57,14 @@ int WriteBytesToFile(std::string_view path, std::initializer_list<std::span<cons
 // read-only or locked, disk full) the old file stays as it was and no
 // temporary file is left. 1 or 0 as above.
 int ReplaceFileWhole(std::string_view path, std::initializer_list<std::span<const uint8_t>> pieces);
+// A new, empty file under a temporary name of ours (temporary_names.h) in
+// the folder of `target`, open for writing and shared with no one, for
+// content that takes the target's place once complete. Before this process
+// makes its first temporary file in a folder, it deletes the ones an earlier
+// run left there (killed mid-write); one that another running copy of the
+// program holds open cannot be deleted and stays. An invalid handle when no
+// file could be made; `path` gets the new file's path.
+UniqueHandle CreateTemporaryBeside(std::string_view target, std::wstring& path);
 // The same replacement for content that comes in pieces over time (an
 // entry being inflated): Write as often as needed, then Commit. Until Commit
 // the target is untouched; an object dropped without Commit (or whose Commit
@@ -142,24 +158,31 @@ void SleepMilliseconds(int milliseconds);  // below 0 counts as 0
 // again afterwards, so the message loop that owns it still ends.
 void ProcessEvents();
 // The pump under ProcessEvents, for waits that dispatch messages: it
-// dispatches everything pending, but a WM_QUIT is not reposted; its exit code
-// is handed back, for the waiting code to post when its wait is over.
+// dispatches what is pending up to a WM_QUIT, which is not reposted; its exit
+// code is handed back, for the waiting code to post when its wait is over.
 std::optional<int> DispatchPendingMessages();
 // Waits more than `milliseconds` while dispatching this thread's messages;
 // nothing for 0 or less. It sleeps until a message comes or the time is up,
-// so it does not keep a core busy. A WM_QUIT that comes meanwhile is kept
-// and posted again when the wait ends, for the loop that owns it.
-void DelayWithEvents(int milliseconds);
+// so it does not keep a core busy. A WM_QUIT that comes meanwhile ends the
+// wait at once and is posted again, for the loop that owns it, which then
+// ends too (the last window has gone). True when the whole time was waited,
+// false when the wait ended early.
+bool DelayWithEvents(int milliseconds);
+// The same wait, which also ends as soon as `stillWanted` (asked after each
+// turn of dispatching) says false: the window it serves is gone, say.
+bool DelayWithEvents(int milliseconds, const std::function<bool()>& stillWanted);
 // Runs the task later on the calling thread, from its message loop, when the
 // loop has nothing else to do: no sent or posted message, input or paint is
 // waiting (the task rides on a thread timer, and timers come last). Queued
 // tasks run one per turn of the loop, in their order, so what comes in
 // between two of them is handled between them. A task still queued when the
 // program ends does not run. For work that belongs on this thread and that
-// the player need not wait for.
+// the player need not wait for. A task that throws is a run-time error
+// (EndOnRuntimeError).
 void RunWhenIdle(std::function<void()> task);
 // A new thread runs the routine; its handle is closed at once. False for a
-// null routine or when no thread could be made.
+// null routine or when no thread could be made. A routine that throws is a
+// run-time error.
 bool StartThread(void (*routine)());
 // Calls a routine that takes one text (nothing for a null routine).
 void CallRoutine(void (*routine)(const char* text), const std::string& text);

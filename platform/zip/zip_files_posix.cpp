@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/runtime/temporary_names.h"
 #include "platform/zip/zip_files.h"
 
 namespace zip::files {
@@ -39,14 +40,22 @@ class FileReader : public Reader {
 
 class FileReplacement : public Replacement {
  public:
+  // Under a temporary name of ours in the target's folder, as on Windows
+  // (the leftovers of killed runs are not looked for here).
   explicit FileReplacement(std::string target) : target_(std::move(target)) {
-    static std::atomic<unsigned> serial{0};
-    temp_ = target_ + "." + std::to_string(getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
-    fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    static std::atomic<unsigned> serial{1};
+    const size_t cut = target_.rfind('/');
+    const std::string folder = cut == std::string::npos ? std::string() : target_.substr(0, cut + 1);
+    for (int tries = 0; tries < 1000 && fd_ < 0; ++tries) {
+      temp_ = folder + rt::TemporaryFileName(serial.fetch_add(1));
+      fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) temp_.clear();
   }
   ~FileReplacement() override {
     if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(temp_.c_str());
+    if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
   }
   bool Opened() const { return fd_ >= 0; }
   bool Write(std::span<const uint8_t> bytes) override {

@@ -203,6 +203,50 @@ TEST_F(RuntimeFiles, StreamedReplacementTakesThePlaceOnlyOnCommit) {
   EXPECT_FALSE(rt::FileReplacement(Path("没有\\a.dds"_gbk), {}).Opened());
 }
 
+// What a killed run left in a folder (temporaries of ours) goes with the
+// next replacement there; files of other names stay, and so does a
+// temporary that another copy of the program still holds open.
+TEST_F(RuntimeFiles, LeftoverTemporariesGoBeforeTheFirstReplacementInTheirFolder) {
+  ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\g").c_str(), nullptr));
+  const std::wstring g = folder_ + L"\\g\\";
+  const std::vector<std::wstring> leftovers = {L"~kd3.tmp", L"~KD12.TMP"};
+  const std::vector<std::wstring> others = {L"~kd.tmp", L"a~kd1.tmp", L"~kd1.tmp.txt", L"~kdx.tmp",
+                                            L"\u57CE\u5E02\u4E4B\u98CE.zip"};
+  for (const std::wstring& name : leftovers) ASSERT_EQ(rt::WriteBytesToFile(WideToGbk(g + name), {Bytes{1}}), 1);
+  for (const std::wstring& name : others) ASSERT_EQ(rt::WriteBytesToFile(WideToGbk(g + name), {Bytes{2}}), 1);
+  // Another copy of the program, writing.
+  HANDLE busy = CreateFileW((g + L"~kd1.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+
+  ASSERT_EQ(rt::ReplaceFileWhole(WideToGbk(g + L"ClientZips.txt"), {Bytes{'x'}}), 1);
+  CloseHandle(busy);
+  std::vector<std::wstring> expected = others;
+  expected.push_back(L"~kd1.tmp");
+  expected.push_back(L"ClientZips.txt");
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::wstring> seen = driver::FolderNames(folder_ + L"\\g");
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, expected);
+
+  // A temporary being written is never taken for a leftover: the clean-up
+  // ran once for the folder, before the first one was made.
+  rt::FileReplacement writing(WideToGbk(g + L"a.dds"), {});
+  ASSERT_TRUE(writing.Write(Bytes(10, 'w')));
+  ASSERT_EQ(rt::ReplaceFileWhole(WideToGbk(g + L"b.dds"), {Bytes{'b'}}), 1);
+  ASSERT_TRUE(writing.Commit());
+  EXPECT_EQ(ReadWide(g + L"a.dds"), Bytes(10, 'w'));
+}
+
+// The temporary name does not grow with the target's: a name at the
+// system's limit of 255 characters is written as well as a short one.
+TEST_F(RuntimeFiles, ALongestNameIsReplacedWhole) {
+  const std::string name(255 - 4, 'n');
+  const std::string path = Path(name + ".dds");
+  ASSERT_EQ(rt::ReplaceFileWhole(path, {Bytes{1, 2, 3}}), 1);
+  EXPECT_EQ(rt::ReadWholeFile(path), (Bytes{1, 2, 3}));
+  EXPECT_EQ(ListFolder().size(), 1u);
+}
+
 TEST_F(RuntimeFiles, FoldersAreMadeWithTheirParents) {
   EXPECT_TRUE(rt::CreateFolders(Path("英雄联盟\\Game\\DATA\\Menu\\Textures"_gbk)));
   EXPECT_TRUE(rt::IsFolder(Path("英雄联盟\\Game\\DATA\\Menu\\Textures"_gbk)));
