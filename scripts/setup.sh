@@ -15,6 +15,7 @@ PACKAGES=(
   wine wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei zip unzip locales nginx-light curl
   clang libclang-rt-14-dev
+  libarchive-tools 7zip  # archivers whose archives the ZIP tests extract beside unzip
 )
 
 # minizip is compiled from Debian's own zlib source package, which needs a
