@@ -1,15 +1,24 @@
 #include "shell/registry.h"
 
+#include <cstring>
+#include <cwchar>
+#include <optional>
+
+#include "platform/gbk.h"
 #include "platform/runtime/registry_keys.h"
 #include "platform/runtime/runtime.h"
 
-// The registry functions here are the ANSI ones: names and data are GBK bytes,
-// which the system converts with the ANSI code page (936).
+// The registry functions here are the wide ones, whatever the system's code
+// page: names and texts are converted from and to GBK by the program itself
+// (platform/gbk.h), so a Chinese game folder reads the same on a Western
+// Windows as on a Chinese one. String values (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ) are stored as UTF-16 and seen by the program as GBK bytes;
+// other values pass unchanged.
 //
-// The view. The plain RegOpenKeyA and RegCreateKeyA take no access mask, so a
+// The view. The plain RegOpenKeyW and RegCreateKeyW take no access mask, so a
 // view cannot be named through them; in the 32-bit view their Ex forms are
 // called with MAXIMUM_ALLOWED, which is what the plain ones ask for, plus
-// KEY_WOW64_32KEY, and RegDeleteKeyA becomes RegDeleteKeyExA with the same
+// KEY_WOW64_32KEY, and RegDeleteKeyW becomes RegDeleteKeyExW with the same
 // flag. An object in the default view makes exactly the plain calls.
 
 namespace {
@@ -24,13 +33,63 @@ HKEY RootKey(registry::RootName root) {
   return nullptr;
 }
 
-// Registry names are zero-terminated.
-std::string Terminated(std::string_view text) { return std::string(text); }
+// A key or value name for the wide calls; zero-terminated.
+std::wstring Wide(std::string_view gbk) { return GbkToWide(gbk); }
 
-// Name buffers of 256 bytes: a longer name ends an enumeration.
-constexpr DWORD kNameBuffer = 256;
+// Names of 256 GBK bytes or more end an enumeration, as the 256-byte name
+// buffers of the program's design do. The wide buffers are larger, so a name
+// is always read whole and then measured in GBK.
+constexpr size_t kNameLimit = 256;
+// Value names may be up to 16383 characters, key names up to 255.
+constexpr DWORD kWideNameBuffer = 16384;
 // ValueExists reads the value into this many bytes.
-constexpr DWORD kValueBuffer = 256;
+constexpr size_t kValueBuffer = 256;
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// What the registry stores for the program's bytes: strings as UTF-16 (any
+// zero bytes among them stay zeros), everything else unchanged.
+std::vector<uint8_t> StoredBytes(DWORD type, std::span<const uint8_t> data) {
+  if (!IsStringType(type)) return {data.begin(), data.end()};
+  const std::wstring wide = GbkToWide(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(wide.data());
+  return {bytes, bytes + wide.size() * sizeof(wchar_t)};
+}
+
+// The program's bytes for what the registry stores: the reverse of
+// StoredBytes. An odd last byte of a string value is no character and goes.
+std::vector<uint8_t> ProgramBytes(DWORD type, std::vector<uint8_t> stored) {
+  if (!IsStringType(type)) return stored;
+  std::wstring wide(stored.size() / sizeof(wchar_t), L'\0');
+  if (!wide.empty()) std::memcpy(wide.data(), stored.data(), wide.size() * sizeof(wchar_t));
+  const std::string gbk = WideToGbk(wide);
+  return {gbk.begin(), gbk.end()};
+}
+
+// The name an enumeration found, as GBK; nothing when it is too long for the
+// program's name buffers.
+std::optional<std::string> EnumeratedName(const wchar_t* name, DWORD length) {
+  std::string gbk = WideToGbk(std::wstring_view(name, length));
+  if (gbk.size() >= kNameLimit) return std::nullopt;
+  return gbk;
+}
+
+// A value's data as the registry stores it: a size query, then the read.
+// Nothing when the read fails (a value that grew between the two included).
+std::optional<std::vector<uint8_t>> QueryStored(HKEY key, const std::wstring& name, DWORD& type) {
+  DWORD size = 0;
+  type = REG_NONE;
+  // The size query's result is not looked at: a missing value fails again
+  // below.
+  RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+  std::vector<uint8_t> buffer(size);
+  DWORD got = size;
+  if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, buffer.data(), &got) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  if (got < buffer.size()) buffer.resize(got);
+  return buffer;
+}
 
 }  // namespace
 
@@ -44,16 +103,16 @@ HKEY RegistryObject::OpenRegistryKey(std::string_view path, bool create) const {
   std::optional<registry::KeyPath> parsed = registry::ParseKeyPath(path);
   if (!parsed) return nullptr;
   HKEY root = RootKey(parsed->root);
-  std::string subKey = Terminated(parsed->subKey);
+  const std::wstring subKey = Wide(parsed->subKey);
   HKEY key = nullptr;
   LONG result;
   if (view_ == RegistryView::kDefault) {
-    result = create ? RegCreateKeyA(root, subKey.c_str(), &key) : RegOpenKeyA(root, subKey.c_str(), &key);
+    result = create ? RegCreateKeyW(root, subKey.c_str(), &key) : RegOpenKeyW(root, subKey.c_str(), &key);
   } else {
     const REGSAM access = MAXIMUM_ALLOWED | ViewFlag();
-    result = create ? RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+    result = create ? RegCreateKeyExW(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
                                       &key, nullptr)
-                    : RegOpenKeyExA(root, subKey.c_str(), 0, access, &key);
+                    : RegOpenKeyExW(root, subKey.c_str(), 0, access, &key);
   }
   return result == ERROR_SUCCESS ? key : nullptr;
 }
@@ -62,10 +121,13 @@ int RegistryObject::EnumSubKeys(std::string_view path, std::vector<std::string>&
   names.clear();
   rt::UniqueRegKey key(OpenRegistryKey(path));
   if (!key) return -1;
-  char name[kNameBuffer];
+  // Key names have at most 255 characters.
+  wchar_t name[kNameLimit];
   for (DWORD index = 0;; ++index) {
-    if (RegEnumKeyA(key.Get(), index, name, kNameBuffer) != ERROR_SUCCESS) break;
-    names.emplace_back(name);
+    if (RegEnumKeyW(key.Get(), index, name, kNameLimit) != ERROR_SUCCESS) break;
+    std::optional<std::string> gbk = EnumeratedName(name, static_cast<DWORD>(wcslen(name)));
+    if (!gbk) break;
+    names.push_back(std::move(*gbk));
     rt::ProcessEvents();
   }
   return static_cast<int>(names.size());
@@ -78,21 +140,25 @@ int RegistryObject::EnumValues(std::string_view path, std::vector<std::string>& 
   types.clear();
   rt::UniqueRegKey key(OpenRegistryKey(path));
   if (!key) return -1;
-  char name[kNameBuffer];
+  std::wstring name(kWideNameBuffer, L'\0');
   for (DWORD index = 0;; ++index) {
-    DWORD nameLength = kNameBuffer;
+    DWORD nameLength = kWideNameBuffer;
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (RegEnumValueA(key.Get(), index, name, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+    if (RegEnumValueW(key.Get(), index, name.data(), &nameLength, nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    std::optional<std::string> gbk = EnumeratedName(name.data(), nameLength);
+    if (!gbk) break;
     std::vector<uint8_t> buffer(size);
-    nameLength = kNameBuffer;
+    nameLength = kWideNameBuffer;
     DWORD got = size;
-    if (RegEnumValueA(key.Get(), index, name, &nameLength, nullptr, &type, buffer.data(), &got) == ERROR_SUCCESS) {
-      // The size query may have given more than the data (the ANSI form of
-      // a string is shorter than the stored one); keep what was read.
+    if (RegEnumValueW(key.Get(), index, name.data(), &nameLength, nullptr, &type, buffer.data(), &got) ==
+        ERROR_SUCCESS) {
       if (got < buffer.size()) buffer.resize(got);
-      names.emplace_back(name, nameLength);
-      data.push_back(std::move(buffer));
+      names.push_back(std::move(*gbk));
+      data.push_back(ProgramBytes(type, std::move(buffer)));
       types.push_back(static_cast<int>(type));
     }
     rt::ProcessEvents();
@@ -103,14 +169,17 @@ int RegistryObject::EnumValues(std::string_view path, std::vector<std::string>& 
 std::string RegistryObject::DescribeValueType(std::string_view path, std::string_view valueName) const {
   rt::UniqueRegKey key(OpenRegistryKey(path));
   if (!key) return {};
-  char name[kNameBuffer];
+  std::wstring name(kWideNameBuffer, L'\0');
   for (DWORD index = 0;; ++index) {
-    DWORD nameLength = kNameBuffer;
+    DWORD nameLength = kWideNameBuffer;
     DWORD type = REG_NONE;
-    if (RegEnumValueA(key.Get(), index, name, &nameLength, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
+    if (RegEnumValueW(key.Get(), index, name.data(), &nameLength, nullptr, &type, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
       return {};
     }
-    if (std::string_view(name, nameLength) != valueName) continue;
+    std::optional<std::string> gbk = EnumeratedName(name.data(), nameLength);
+    if (!gbk) return {};
+    if (*gbk != valueName) continue;
     std::string_view description = registry::TypeDescription(static_cast<int>(type));
     if (description.empty()) return {};
     return std::string(description) + std::to_string(type);
@@ -121,10 +190,10 @@ bool RegistryObject::ValueExists(std::string_view path, std::string_view valueNa
   rt::UniqueRegKey key(OpenRegistryKey(path));
   if (!key) return false;
   if (!readValue) return true;
-  BYTE buffer[kValueBuffer];
-  DWORD size = kValueBuffer;
-  return RegQueryValueExA(key.Get(), Terminated(valueName).c_str(), nullptr, nullptr, buffer, &size) ==
-         ERROR_SUCCESS;
+  // Measured as the program sees the value: a string by its GBK bytes.
+  DWORD type = REG_NONE;
+  std::optional<std::vector<uint8_t>> stored = QueryStored(key.Get(), Wide(valueName), type);
+  return stored && ProgramBytes(type, std::move(*stored)).size() <= kValueBuffer;
 }
 
 bool RegistryObject::FlushRegistryKey(std::string_view path) const {
@@ -137,26 +206,19 @@ bool RegistryObject::WriteValue(std::string_view path, std::string_view valueNam
                                 int type) const {
   rt::UniqueRegKey key(OpenRegistryKey(path, true));
   if (!key) return false;
-  return RegSetValueExA(key.Get(), Terminated(valueName).c_str(), 0, static_cast<DWORD>(type), data.data(),
-                        static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+  const std::vector<uint8_t> stored = StoredBytes(static_cast<DWORD>(type), data);
+  return RegSetValueExW(key.Get(), Wide(valueName).c_str(), 0, static_cast<DWORD>(type), stored.data(),
+                        static_cast<DWORD>(stored.size())) == ERROR_SUCCESS;
 }
 
 std::vector<uint8_t> RegistryObject::ReadValue(std::string_view path, std::string_view valueName, int* type) const {
   rt::UniqueRegKey key(OpenRegistryKey(path));
   if (!key) return {};
-  std::string name = Terminated(valueName);
   DWORD storedType = REG_NONE;
-  DWORD size = 0;
-  // The size query's result is not looked at: a missing value fails again
-  // below.
-  RegQueryValueExA(key.Get(), name.c_str(), nullptr, &storedType, nullptr, &size);
+  std::optional<std::vector<uint8_t>> stored = QueryStored(key.Get(), Wide(valueName), storedType);
   if (type) *type = static_cast<int>(storedType);
-  std::vector<uint8_t> buffer(size);
-  DWORD got = size;
-  if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, nullptr, buffer.data(), &got) != ERROR_SUCCESS) return {};
-  // As in EnumValues: keep what was read when the size query gave more.
-  if (got < buffer.size()) buffer.resize(got);
-  return buffer;
+  if (!stored) return {};
+  return ProgramBytes(storedType, std::move(*stored));
 }
 
 bool RegistryObject::WriteValueUnderRoot(int root, std::string_view subKey, std::string_view valueName,
@@ -164,17 +226,16 @@ bool RegistryObject::WriteValueUnderRoot(int root, std::string_view subKey, std:
   HKEY rootKey = rt::NumberedRootKey(root);
   if (!rootKey) return false;  // the caller's error; the registry is not touched
   const REGSAM access = KEY_READ | KEY_WRITE | ViewFlag();
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(rootKey, "", 0, access, &opened) != ERROR_SUCCESS) return false;
-  rt::UniqueRegKey rootHandle(opened);
-  HKEY created = nullptr;
-  if (RegCreateKeyExA(rootHandle.Get(), Terminated(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                      nullptr, &created, nullptr) != ERROR_SUCCESS) {
+  rt::UniqueRegKey rootHandle;
+  if (RegOpenKeyExW(rootKey, L"", 0, access, rootHandle.Put()) != ERROR_SUCCESS) return false;
+  rt::UniqueRegKey key;
+  if (RegCreateKeyExW(rootHandle.Get(), Wide(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+                      key.Put(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
-  rt::UniqueRegKey key(created);
-  return RegSetValueExA(key.Get(), Terminated(valueName).c_str(), 0, static_cast<DWORD>(type), data.data(),
-                        static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+  const std::vector<uint8_t> stored = StoredBytes(static_cast<DWORD>(type), data);
+  return RegSetValueExW(key.Get(), Wide(valueName).c_str(), 0, static_cast<DWORD>(type), stored.data(),
+                        static_cast<DWORD>(stored.size())) == ERROR_SUCCESS;
 }
 
 bool RegistryObject::WriteDword(std::string_view path, std::string_view valueName, int32_t value) const {
@@ -231,16 +292,16 @@ bool RegistryObject::DeleteKeyTree(std::string_view path) const {
   for (const std::string& subKey : subKeys) {
     DeleteKeyTree(std::string(path) + "\\" + subKey);
   }
-  std::string name = Terminated(split->name);
-  LONG result = view_ == RegistryView::kDefault ? RegDeleteKeyA(parent.Get(), name.c_str())
-                                                : RegDeleteKeyExA(parent.Get(), name.c_str(), ViewFlag(), 0);
+  const std::wstring name = Wide(split->name);
+  LONG result = view_ == RegistryView::kDefault ? RegDeleteKeyW(parent.Get(), name.c_str())
+                                                : RegDeleteKeyExW(parent.Get(), name.c_str(), ViewFlag(), 0);
   return result == ERROR_SUCCESS;
 }
 
 bool RegistryObject::DeleteRegistryValue(std::string_view path, std::string_view valueName) const {
   rt::UniqueRegKey key(OpenRegistryKey(path));
   if (!key) return false;
-  return RegDeleteValueA(key.Get(), Terminated(valueName).c_str()) == ERROR_SUCCESS;
+  return RegDeleteValueW(key.Get(), Wide(valueName).c_str()) == ERROR_SUCCESS;
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The registry class: keys named by one path text such as
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Tencent\LOL\" (root name, "\", sub key) and
-// values by their name. Names and texts are GBK and go to the ANSI registry
-// functions unchanged, which is right under the ANSI code page 936.
+// values by their name. Names and texts are GBK; they reach the registry
+// through the wide functions, converted by the program, so they read the
+// same whatever the system's code page (string values are stored as UTF-16).
 //
 // No operation shows anything or throws: a failure is only its result (0, -1,
 // false, empty bytes or the empty text). A root name outside the four, a

@@ -220,6 +220,15 @@ TEST_P(RegistryTest, ValueExistsReadsAtMost256Bytes) {
   EXPECT_FALSE(reg_.ValueExists(Path(), "Missing", true));
   EXPECT_FALSE(reg_.ValueExists(Path("NoKey"), "Fits"));
   EXPECT_TRUE(reg_.FlushRegistryKey(Path()));
+
+  // A string is measured as the program reads it, in GBK bytes, not as the
+  // registry stores it (UTF-16, twice as long for ASCII).
+  const std::wstring ascii(200, L'a');   // 402 bytes stored, 201 read
+  const std::wstring chinese(129, L'\u82F1');  // 260 bytes stored, 259 read
+  SetWide("Ascii", REG_SZ, ascii.c_str(), static_cast<DWORD>((ascii.size() + 1) * sizeof(wchar_t)));
+  SetWide("Chinese", REG_SZ, chinese.c_str(), static_cast<DWORD>((chinese.size() + 1) * sizeof(wchar_t)));
+  EXPECT_TRUE(reg_.ValueExists(Path(), "Ascii", true));
+  EXPECT_FALSE(reg_.ValueExists(Path(), "Chinese", true));
 }
 
 TEST_P(RegistryTest, DescribeValueType) {
