@@ -7,22 +7,33 @@
 #   scripts/wine-env.sh exec BUILD_DIR CMD...   run CMD with the environment set
 #
 # With KELDRA_USE_DISPLAY=1 the caller's own $DISPLAY is used instead of Xvfb.
+#
+# The Windows code page follows the Unix locale of the Wine processes:
+# zh_CN.UTF-8 (code page 936, a Chinese Windows) unless KELDRA_WINE_LOCALE
+# names another, such as C.UTF-8 (code page 1252, a Western Windows). Another
+# locale gets an environment of its own, BUILD_DIR/wine-env-LOCALE, with its
+# own prefix, display and server beside the default one.
 set -euo pipefail
 
 cmd=${1:?usage: wine-env.sh start|stop|exec BUILD_DIR}
 build=$(cd "${2:?build folder}" && pwd)
 shift 2 || true
-dir="$build/wine-env"
+locale=${KELDRA_WINE_LOCALE:-zh_CN.UTF-8}
+case "$locale" in
+  zh_CN.UTF-8) dir="$build/wine-env";;
+  *[!A-Za-z0-9._@-]*) echo "wine-env: unusable locale name: $locale" >&2; exit 2;;
+  *) dir="$build/wine-env-$locale";;
+esac
 prefix="$dir/prefix"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
-# Wine gets LC_ALL=zh_CN.UTF-8 (code page 936) through `w`, so this shell
-# need not have that locale.
+# Wine gets LC_ALL=$locale through `w`, so this shell need not have that
+# locale.
 common_env() {
   export WINEPREFIX="$prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 }
-w() { LC_ALL=zh_CN.UTF-8 "$WINE" "$@" 2>/dev/null; }
+w() { LC_ALL="$locale" "$WINE" "$@" 2>/dev/null; }
 
 init_prefix() {
   [ -f "$prefix/system.reg" ] && [ -f "$dir/prefix.ready" ] && return
@@ -69,7 +80,7 @@ start_display() {
 # passed is reported as timed out after 120 s.
 start_desktop() {
   if [ -f "$dir/desktop.pid" ] && kill -0 "$(cat "$dir/desktop.pid")" 2>/dev/null; then return; fi
-  LC_ALL=zh_CN.UTF-8 setsid "$WINE" explorer.exe '/desktop=Default,1024x768' </dev/null >/dev/null 2>&1 &
+  LC_ALL="$locale" setsid "$WINE" explorer.exe '/desktop=Default,1024x768' </dev/null >/dev/null 2>&1 &
   echo $! > "$dir/desktop.pid"
   local _
   for _ in $(seq 1 200); do
@@ -87,14 +98,14 @@ start_keeper() {
   local keeper="$build/bin/desktop_keeper.exe"
   [ -f "$keeper" ] || return 0
   if [ -f "$dir/keeper.pid" ] && kill -0 "$(cat "$dir/keeper.pid")" 2>/dev/null; then return; fi
-  LC_ALL=zh_CN.UTF-8 setsid "$WINE" "$keeper" </dev/null >/dev/null 2>&1 &
+  LC_ALL="$locale" setsid "$WINE" "$keeper" </dev/null >/dev/null 2>&1 &
   echo $! > "$dir/keeper.pid"
 }
 
 write_env() {
   cat > "$dir/env.sh" <<ENV
 export WINEPREFIX='$prefix' WINEDEBUG=-all WINEARCH=win64
-export LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
+export LC_ALL='$locale' WINEDLLOVERRIDES='mscoree,mshtml='
 export DISPLAY='$(cat "$dir/display")'
 ENV
 }
