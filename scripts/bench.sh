@@ -6,7 +6,7 @@
 # (bench/figures.h) are gathered into the table.
 #
 #   scripts/bench.sh [--quick] [ONLY...]
-#     --quick   fewer rounds (a first look; the README's figures are from a full run)
+#     --quick   fewer rounds (a first look; the figures in bench/RESULTS.md are from full runs)
 #     ONLY      run only these of: combos hotkeys startup script zip download
 #
 # Builds what it needs in build/x86_64 (and build/native-bench for the native
