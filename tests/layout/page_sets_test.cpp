@@ -161,3 +161,45 @@ TEST(PageSets, VisibilityWritesFollowTheSwitchingRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The counts the page switching is known by, independent of how the tables
+// are written: 52 distinct controls in the six sets, 77 hero option
+// controls split 53 (heroes 1-17, left as they are by the hero page button)
+// and 24 (heroes 18-25, hidden by it), and for each button how many
+// controls it shows, hides and leaves unwritten.
+TEST(PageSets, EachButtonWritesTheKnownCounts) {
+  std::set<std::string_view> inSets;
+  for (int p = 0; p < kPageCount; ++p) {
+    for (std::string_view name : PageControlSet(static_cast<MainWindowPage>(p))) inSets.insert(name);
+  }
+  EXPECT_EQ(inSets.size(), 52u);
+  EXPECT_EQ(HeroOptionControls().size(), 77u);
+  EXPECT_EQ(HeroOptionControls(1, 17).size(), 53u);
+  EXPECT_EQ(HeroOptionControls(18, 25).size(), 24u);
+  EXPECT_EQ(PageControls().size(), 129u);
+
+  struct Counts {
+    MainWindowPage page;
+    size_t shown, hidden, unwritten;
+  };
+  const Counts table[] = {
+      {MainWindowPage::HomePage, 3, 126, 0},       {MainWindowPage::HudSkinPage, 7, 122, 0},
+      {MainWindowPage::MapSkinPage, 7, 122, 0},    {MainWindowPage::HeroComboPage, 2, 74, 53},
+      {MainWindowPage::CustomComboPage, 24, 105, 0}, {MainWindowPage::AboutPage, 12, 117, 0},
+  };
+  for (const Counts& c : table) {
+    SCOPED_TRACE(static_cast<int>(c.page));
+    size_t shown = 0, hidden = 0;
+    for (const VisibilityWrite& w : PageVisibilityWrites(c.page)) (w.visible ? shown : hidden) += 1;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(hidden, c.hidden);
+    EXPECT_EQ(PageControls().size() - shown - hidden, c.unwritten);
+  }
+  // The split falls between 圣锤之毅 and 殇之木乃伊 in the hero list.
+  EXPECT_EQ(HeroTable()[16].title, "圣锤之毅"_gbk);
+  EXPECT_EQ(HeroTable()[17].title, "殇之木乃伊"_gbk);
+}
+
+}  // namespace
