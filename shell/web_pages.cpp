@@ -12,7 +12,8 @@ bool OpenInBrowser(std::string_view address) {
   const std::string parameters(address);
   // The build allows only URL characters in the addresses, so the narrow
   // function passes them unchanged.
-  HINSTANCE result = ShellExecuteA(nullptr, "open", "iexplore.exe", parameters.c_str(), "", SW_SHOWNORMAL);
+  HINSTANCE result =
+      ShellExecuteA(nullptr, "open", "iexplore.exe", parameters.c_str(), "", SW_SHOWNORMAL);  // ASCII only
   return reinterpret_cast<INT_PTR>(result) != ERROR_FILE_NOT_FOUND;
 }
 

@@ -423,14 +423,15 @@ inline constexpr wchar_t kWindowReadyProperty[] = L"Keldra.Kit.WindowReady";
 // ...). style as MessageBox (64 = information icon).
 int KitMessageBox(std::string_view text, unsigned style, std::string_view title);
 
+// Ends the program with the system's fatal-error box naming the control:
+// code asked for a control the window does not hold, or not of that kind.
+[[noreturn]] void MissingControl(std::string_view name);
+
 template <typename T>
 T& Window::Get(std::string_view name) const {
   Control* c = Find(name);
   T* t = dynamic_cast<T*>(c);
-  if (!t) {
-    std::string msg = "kit: no control " + std::string(name) + " of that kind";
-    FatalAppExitA(0, msg.c_str());
-  }
+  if (!t) MissingControl(name);
   return *t;
 }
 

@@ -102,4 +102,11 @@ int KitMessageBox(std::string_view text, unsigned style, std::string_view title)
   return pressed;
 }
 
+void MissingControl(std::string_view name) {
+  // The name is GBK: converted here, not by the system's code page.
+  const std::wstring text = L"kit: no control " + GbkToWide(name) + L" of that kind";
+  FatalAppExitW(0, text.c_str());
+  ExitProcess(3);  // not reached: FatalAppExit does not return
+}
+
 }  // namespace kit
