@@ -2,6 +2,7 @@
 
 #include "data/blobs.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "shell/marquee.h"
 #include "platform/gbk_literal.h"
@@ -23,7 +24,9 @@ void OnHomePictureTimerTick(kit::Window& mainWindow) {
   auto& picture = mainWindow.Get<kit::Picture>("zuo1");
   timer.SetPeriod(kPeriodDuringWaitMs);
   picture.SetPicture(EmbeddedBlob(BlobId::HomePicture1));
-  rt::DelayWithEvents(kPictureShownMs);
+  // Closing the window ends the wait at once, and the program with it:
+  // nothing is left to show the second picture in.
+  if (!rt::DelayWithEvents(kPictureShownMs, mainWindow)) return;
   picture.SetPicture(EmbeddedBlob(BlobId::HomePicture2));
   timer.SetPeriod(kPictureShownMs);
 }

@@ -12,6 +12,7 @@ class Window;
 void BindHomePage(kit::Window& mainWindow);
 // 时钟1: HomePicture1, a 2.5 s wait in which other events go on, then
 // HomePicture2; the next tick comes 2.5 s later, so each picture shows 2.5 s.
+// The wait ends early when the window goes, and then nothing follows it.
 void OnHomePictureTimerTick(kit::Window& mainWindow);
 // 时钟2: the line one pixel further left, back at 300 once it has left the frame.
 void OnMarqueeTimerTick(kit::Window& mainWindow);

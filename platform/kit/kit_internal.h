@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kit/kit.h"
+#include "platform/runtime/runtime.h"
 
 namespace kit {
 
@@ -74,8 +75,9 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);   // drawn_windows.cpp
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // the Superbutton's, there too
 
-// Calls an event handler on a copy, so a handler may replace itself, and
-// keeps exceptions from crossing the window procedure.
+// Calls an event handler on a copy, so a handler may replace itself. An
+// exception may not cross the window procedure, and a handler that failed
+// leaves the program half done: a run-time error.
 template <typename F, typename... Args>
 void Fire(const F& handler, Args... args) {
   if (!handler) return;
@@ -83,7 +85,7 @@ void Fire(const F& handler, Args... args) {
   try {
     copy(args...);
   } catch (...) {
-    OutputDebugStringW(L"kit: an event handler threw; ignored\n");
+    rt::EndOnRuntimeError();
   }
 }
 

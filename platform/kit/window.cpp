@@ -7,6 +7,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kit {
@@ -300,7 +301,7 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
     try {
       onCreated(*window);
     } catch (...) {
-      OutputDebugStringW(L"kit: a created handler threw; ignored\n");
+      rt::EndOnRuntimeError();
     }
   }
   if (which == ControlWindows::ShownFirst && window->Handle()) {
@@ -561,8 +562,8 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
         try {
           ok = canClose();
         } catch (...) {
-          OutputDebugStringW(L"kit: a close query threw; the window stays\n");
-          ok = false;
+          rt::EndOnRuntimeError();
+          ok = false;  // only while another error is being reported
         }
         if (!ok) return 0;
       }
@@ -673,14 +674,25 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, msg, wp, lp);
-  return WindowFactory::TopLevelMessage(*window, hwnd, msg, wp, lp);
+  // Handlers are guarded where they are called; this is for the kit itself.
+  try {
+    return WindowFactory::TopLevelMessage(*window, hwnd, msg, wp, lp);
+  } catch (...) {
+    rt::EndOnRuntimeError();
+    return 0;
+  }
 }
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* frame = WindowObject<Control>(hwnd, msg, lp);
   if (frame) {
     LRESULT result;
-    if (WindowFactory::ControlMessage(frame->Owner(), msg, wp, lp, result)) return result;
+    try {
+      if (WindowFactory::ControlMessage(frame->Owner(), msg, wp, lp, result)) return result;
+    } catch (...) {
+      rt::EndOnRuntimeError();
+      return 0;
+    }
   }
   switch (msg) {
     case WM_ERASEBKGND:

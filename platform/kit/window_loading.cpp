@@ -17,13 +17,23 @@ namespace {
 
 // Windows loaded and not yet destroyed; RunMessageLoop runs while any is left.
 std::atomic<int> loadedWindows{0};
+// The thread whose RunMessageLoop is running, 0 while none is.
+std::atomic<DWORD> loopThread{0};
 
 void TrackLoaded(kit::Window& window) {
   ++loadedWindows;
   kit::WindowFactory::AddAfterDestroy(window, [] {
-    // Wake RunMessageLoop, which may be waiting in GetMessage, so it sees
-    // the count (the window's thread is the loop's thread).
-    if (--loadedWindows == 0) PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    if (--loadedWindows != 0) return;
+    // The loop ends with the last window. It is told by a quit rather than
+    // by the count alone, so that a wait dispatching messages inside it (the
+    // home page's picture wait) ends at once too, instead of keeping the
+    // program, its hotkeys and its downloads alive until the wait is over.
+    // Without a running loop nobody would take the quit.
+    if (loopThread == GetCurrentThreadId()) {
+      PostQuitMessage(0);
+    } else {
+      PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);  // wakes a loop waiting in GetMessage
+    }
   });
 }
 
@@ -58,6 +68,7 @@ kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<
 }
 
 void RunMessageLoop() {
+  loopThread = GetCurrentThreadId();
   MSG msg;
   while (loadedWindows > 0) {
     BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -65,6 +76,15 @@ void RunMessageLoop() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  loopThread = 0;
+  // The quit the last window posted may still wait, handed back by a wait
+  // that ended on it just before this loop saw no window left. It was this
+  // loop's; left there, it would end the first box of the tear-down at once.
+  PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+bool DelayWithEvents(int milliseconds, const kit::Window& served) {
+  return DelayWithEvents(milliseconds, [&served] { return served.Alive(); });
 }
 
 bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated, bool modal) {

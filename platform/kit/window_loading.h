@@ -18,7 +18,13 @@ namespace rt {
 // so the end routines run as on any other way out.
 kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated);
 // Dispatches messages until no loaded window is left (or WM_QUIT comes).
+// When the last window goes, a WM_QUIT tells the loop, and with it any wait
+// that dispatches messages inside it (DelayWithEvents), which then ends.
 void RunMessageLoop();
+// DelayWithEvents (platform/runtime/runtime.h) for a wait that serves a
+// window: it also ends as soon as the window is gone. False when it ended
+// early.
+bool DelayWithEvents(int milliseconds, const kit::Window& served);
 // Loads a further window; `onCreated` runs inside the call; false when it
 // cannot be created. Modal: every other visible top-level window of the
 // process is disabled, the call runs a message loop until the window is

@@ -1,10 +1,14 @@
-// Start and end of the program: the current directory, the end routines and
-// the end command.
+// Start and end of the program: the current directory, the end routines, the
+// end command and the end on a run-time error.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
+#include <exception>
 #include <string>
 
+#include "platform/gbk.h"
+#include "platform/gbk_literal.h"
 #include "platform/runtime/end_routines.h"
 #include "platform/runtime/runtime.h"
 
@@ -31,6 +35,20 @@ std::wstring ModulePath() {
   }
 }
 
+// For whoever reads the debug output: what the failure said of itself.
+void NoteFailure() {
+  std::string what = "unknown failure";
+  if (std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+  }
+  OutputDebugStringW(GbkToWide("rt: run-time error: " + what + "\n").c_str());
+}
+
 }  // namespace
 
 void InitRuntime() {
@@ -46,6 +64,14 @@ void InitRuntime() {
 void RegisterEndRoutine(EndRoutine routine) { EndRoutines().Register(routine); }
 
 void RunEndRoutines() { EndRoutines().RunOnce(); }
+
+void EndOnRuntimeError() {
+  static std::atomic<bool> reporting{false};
+  NoteFailure();
+  if (reporting.exchange(true)) return;
+  RuntimeMessageBox("程序运行出错，即将退出！"_gbk, MB_ICONERROR, "错误："_gbk);
+  EndProgram(1);
+}
 
 void EndProgram(int exitCode) {
   RunEndRoutines();

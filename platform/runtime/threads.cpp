@@ -10,7 +10,12 @@ namespace rt {
 namespace {
 
 DWORD WINAPI RunRoutine(LPVOID routine) {
-  reinterpret_cast<void (*)()>(routine)();
+  // No exception may cross the system's thread start.
+  try {
+    reinterpret_cast<void (*)()>(routine)();
+  } catch (...) {
+    EndOnRuntimeError();
+  }
   return 0;
 }
 
@@ -36,11 +41,12 @@ void CALLBACK RunIdleTask(HWND, UINT, UINT_PTR timer, DWORD) {
     task = std::move(it->second.tasks.front());
     it->second.tasks.pop_front();
   }
-  // No exception may cross the system's timer call.
+  // No exception may cross the system's timer call; a task that failed
+  // leaves the program half done, which is a run-time error.
   try {
     task();
   } catch (...) {
-    OutputDebugStringW(L"rt: an idle task threw; ignored\n");
+    EndOnRuntimeError();
   }
 }
 

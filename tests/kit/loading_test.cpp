@@ -9,6 +9,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/window_loading.h"
+#include "platform/runtime/runtime.h"
 #include "tests/kit/kit_test_support.h"
 #include "platform/gbk_literal.h"
 
@@ -121,6 +122,67 @@ TEST(KitLoading, MessageLoopEndsWithTheLastLoadedWindow) {
   EXPECT_TRUE(secondAliveWhenFirstWent);
   EXPECT_FALSE(first->Alive());
   EXPECT_FALSE(second->Alive());
+}
+
+bool QuitPending() {
+  MSG msg;
+  return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+// A handler of the window waits while dispatching messages (as the home
+// page's picture wait does), and the player closes the window meanwhile.
+// The wait ends then, not when its time is up; `extraWindow` keeps a second
+// window loaded, so only the served window's going can end the wait.
+struct WaitOutcome {
+  bool waitedWholeTime = true;
+  double waitedMs = 0;
+  bool quitLeft = false;
+};
+
+WaitOutcome CloseDuringAWait(bool servedWait, bool extraWindow) {
+  WaitOutcome outcome;
+  kit::Window* window = rt::LoadStartWindow(MainSpec(), nullptr);
+  kit::Window* extra = nullptr;
+  if (extraWindow) {
+    rt::LoadWindow(MakeSpec({}, "第二个"_gbk, 500, 300, 200, 150), [&](kit::Window& w) { extra = &w; }, false);
+  }
+  auto& timer = window->Get<kit::Timer>("时钟1"_gbk);
+  timer.onTick = [&] {
+    timer.SetPeriod(0);
+    HWND hwnd = window->Handle();
+    std::thread([hwnd] {
+      Sleep(100);
+      PostMessageW(hwnd, WM_CLOSE, 0, 0);  // as the title strip's close button does
+    }).detach();
+    const ULONGLONG start = GetTickCount64();
+    outcome.waitedWholeTime = servedWait ? rt::DelayWithEvents(5000, *window) : rt::DelayWithEvents(5000);
+    outcome.waitedMs = static_cast<double>(GetTickCount64() - start);
+    if (extra) rt::DestroyWindowUnit(extra);
+  };
+  timer.SetPeriod(20);
+  rt::RunMessageLoop();
+  outcome.quitLeft = QuitPending();
+  EXPECT_FALSE(window->Alive());
+  return outcome;
+}
+
+TEST(KitLoading, AWaitInAHandlerEndsWhenTheLastWindowGoes) {
+  for (bool served : {false, true}) {
+    SCOPED_TRACE(served ? "a wait serving the window" : "a plain wait");
+    const WaitOutcome outcome = CloseDuringAWait(served, false);
+    EXPECT_FALSE(outcome.waitedWholeTime);
+    EXPECT_LT(outcome.waitedMs, 2500.0);
+    // The loop took the quit that told it: nothing is left for what follows.
+    EXPECT_FALSE(outcome.quitLeft);
+  }
+}
+
+TEST(KitLoading, AWaitServingAWindowEndsWhenThatWindowGoes) {
+  // Another window is still loaded, so the loop goes on; the wait does not.
+  const WaitOutcome outcome = CloseDuringAWait(true, true);
+  EXPECT_FALSE(outcome.waitedWholeTime);
+  EXPECT_LT(outcome.waitedMs, 2500.0);
+  EXPECT_FALSE(outcome.quitLeft);
 }
 
 TEST(KitLoading, CloseQueryAndDestroyWithoutAsking) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +21,13 @@ constexpr UINT_PTR kTimerId = 7;
 int postedSeen = 0;
 int timerTicks = 0;
 
+// Posted by another thread: the test thread's loop is told to end.
+constexpr UINT kQuitOnThis = WM_APP + 2;
+HWND quitTarget = nullptr;
+
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kPosted) ++postedSeen;
+  if (message == kQuitOnThis) PostQuitMessage(5);
   if (message == WM_TIMER && wParam == kTimerId) ++timerTicks;
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -73,7 +77,7 @@ TEST_F(RuntimeWaits, DelayKeepsDispatchingPostedMessagesAndTimers) {
   ASSERT_NE(SetTimer(window_, kTimerId, 20, nullptr), 0u);
   const double cpuBefore = ThreadCpuMs();
   const double start = NowMs();
-  rt::DelayWithEvents(400);
+  EXPECT_TRUE(rt::DelayWithEvents(400));
   const double elapsed = NowMs() - start;
   const double cpu = ThreadCpuMs() - cpuBefore;
   KillTimer(window_, kTimerId);
@@ -124,21 +128,47 @@ TEST_F(RuntimeWaits, AQuitIsKeptForTheLoopThatOwnsIt) {
   EXPECT_TRUE(QuitPending(&code));
   EXPECT_EQ(code, 3);
 
-  // During a delay: the wait still lasts its time without spinning on the
-  // quit, and the quit is there afterwards.
+  // During a delay: the loop that owns the quit is ending, and so does the
+  // wait, at once; what was posted before the quit is still handled, and
+  // the quit is there again for the loop.
+  ASSERT_TRUE(PostMessageW(window_, kPosted, 0, 0));
   PostQuitMessage(4);
-  ASSERT_NE(SetTimer(window_, kTimerId, 20, nullptr), 0u);
-  const double cpuBefore = ThreadCpuMs();
   const double start = NowMs();
-  rt::DelayWithEvents(300);
-  const double elapsed = NowMs() - start;
-  const double cpu = ThreadCpuMs() - cpuBefore;
-  KillTimer(window_, kTimerId);
-  EXPECT_GE(elapsed, 300.0);
-  EXPECT_LT(cpu, 60.0) << "the wait spins on the pending quit";
-  EXPECT_GE(timerTicks, 2);
+  EXPECT_FALSE(rt::DelayWithEvents(3000));
+  EXPECT_LT(NowMs() - start, 1500.0) << "the wait outlived the quit";
+  EXPECT_EQ(postedSeen, 2);
   EXPECT_TRUE(QuitPending(&code));
   EXPECT_EQ(code, 4);
+
+  // A quit that comes while the wait sleeps ends it as well.
+  quitTarget = window_;
+  ASSERT_TRUE(rt::StartThread([] {
+    Sleep(100);
+    PostMessageW(quitTarget, kQuitOnThis, 0, 0);
+  }));
+  const double again = NowMs();
+  EXPECT_FALSE(rt::DelayWithEvents(3000));
+  EXPECT_LT(NowMs() - again, 1500.0);
+  EXPECT_TRUE(QuitPending(&code));
+  EXPECT_EQ(code, 5);
+}
+
+TEST_F(RuntimeWaits, AWaitEndsWhenWhatItServesIsGone) {
+  // Asked after each turn of dispatching: the message that ends what the
+  // wait serves is handled, and the wait ends right after it.
+  static HWND target;
+  target = window_;
+  ASSERT_TRUE(rt::StartThread([] {
+    Sleep(100);
+    PostMessageW(target, kPosted, 0, 0);
+  }));
+  const double start = NowMs();
+  EXPECT_FALSE(rt::DelayWithEvents(3000, [] { return postedSeen == 0; }));
+  EXPECT_LT(NowMs() - start, 1500.0);
+  EXPECT_EQ(postedSeen, 1);
+  EXPECT_FALSE(QuitPending()) << "no loop was told to end";
+  // Still wanted throughout: the whole time.
+  EXPECT_TRUE(rt::DelayWithEvents(50, [] { return true; }));
 }
 
 // Pumps the calling thread's messages until `done` or 5 s have passed.
@@ -161,16 +191,14 @@ TEST_F(RuntimeWaits, IdleTasksRunInOrderEachAfterWhatCameBeforeIt) {
     rt::RunWhenIdle([&] { seen.push_back("queued by the first"); });
   });
   rt::RunWhenIdle([&] { seen.push_back("second, posted " + std::to_string(postedSeen)); });
-  rt::RunWhenIdle([&] { throw std::runtime_error("a task that fails"); });
-  rt::RunWhenIdle([&] { seen.push_back("after the failing one"); });
+  rt::RunWhenIdle([&] { seen.push_back("third"); });
   rt::RunWhenIdle(nullptr);  // nothing to run, nothing queued
   // Posted after the tasks were queued, yet handled before any of them.
   ASSERT_TRUE(PostMessageW(window_, kPosted, 0, 0));
   EXPECT_TRUE(seen.empty()) << "a task ran before the message loop";
 
   ASSERT_TRUE(PumpUntil([&] { return seen.size() == 4; }));
-  EXPECT_EQ(seen, (std::vector<std::string>{"first, posted 1", "second, posted 2", "after the failing one",
-                                            "queued by the first"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"first, posted 1", "second, posted 2", "third", "queued by the first"}));
   // Nothing more is left to run, and the queue is used again from empty.
   rt::DelayWithEvents(50);
   EXPECT_EQ(seen.size(), 4u);
