@@ -59,6 +59,13 @@ bool HotkeyTable::Unregister(int32_t id) {
   return false;
 }
 
+bool HotkeyTable::AnyActive() const {
+  for (const auto& r : records_) {
+    if (r->id != 0) return true;
+  }
+  return false;
+}
+
 void HotkeyTable::Poll(const KeyStateSnapshot& snapshot, HotkeyFireSink& sink) {
   const size_t count = records_.size();
   for (size_t i = 0; i < count; ++i) {

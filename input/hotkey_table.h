@@ -107,6 +107,8 @@ class HotkeyTable {
   // snapshot, in table order; records appended meanwhile wait for the next.
   void Poll(const KeyStateSnapshot& snapshot, HotkeyFireSink& sink);
 
+  // Whether any record is active, that is can fire.
+  bool AnyActive() const;
   size_t Size() const { return records_.size(); }
   // position from 1
   const HotkeyRecord& Record(size_t position) const { return *records_.at(position - 1); }

@@ -2,6 +2,7 @@
 # names, the combos' thread entries, and the key boxes of the custom-combo page.
 list(APPEND INPUT_LOGIC_SOURCES
   hotkey_table.cpp
+  resolution_holds.cpp
   key_names.cpp
   synthesis_tables.cpp)
 list(APPEND INPUT_SYSTEM_SOURCES

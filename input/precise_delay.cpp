@@ -34,8 +34,8 @@ std::atomic<bool> highResolutionRefused{false};
 
 // An unnamed auto-reset timer. Where the system has high-resolution timers
 // the due time is kept to well under a millisecond whatever the system clock
-// tick; elsewhere a plain timer is rounded to that tick, so the tick is
-// raised to 1 ms for the rest of the program instead.
+// tick; elsewhere a plain timer is rounded to that tick, so the waits on it
+// hold the tick at 1 ms instead (WaitUntil).
 HANDLE CreateDelayTimer() {
   constexpr DWORD access = TIMER_MODIFY_STATE | SYNCHRONIZE;
   if (!highResolutionRefused.load(std::memory_order_relaxed)) {
@@ -43,7 +43,6 @@ HANDLE CreateDelayTimer() {
     if (h) return h;
     if (GetLastError() == ERROR_INVALID_PARAMETER) highResolutionRefused = true;
   }
-  HoldFineTimerResolution();
   return CreateWaitableTimerExW(nullptr, nullptr, 0, access);
 }
 
@@ -143,6 +142,10 @@ void WaitUntil(int64_t deadline, bool useTimer, std::optional<int>& quit) {
   const int64_t wakeAt = deadline == INT64_MAX ? INT64_MAX : deadline - finish;
   if (Counter() < wakeAt) {
     HANDLE timer = useTimer ? ThreadTimer() : nullptr;
+    // A sleep on timeouts or on a plain timer wakes on the system's tick:
+    // it is held fine while this wait sleeps (within a run it already is).
+    std::optional<ResolutionHolds::Scope> fineTick;
+    if (!timer || highResolutionRefused.load(std::memory_order_relaxed)) fineTick.emplace(FineTimerHolds());
     bool timerSet = false;
     if (timer) {
       LARGE_INTEGER due;
@@ -153,9 +156,8 @@ void WaitUntil(int64_t deadline, bool useTimer, std::optional<int>& quit) {
       due.QuadPart = steps >= 9.2e18L ? INT64_MIN + 1 : -static_cast<int64_t>(steps);
       if (due.QuadPart == 0) due.QuadPart = -1;
       timerSet = SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != FALSE;
-    } else {
-      HoldFineTimerResolution();
     }
+    if (!timerSet && !fineTick) fineTick.emplace(FineTimerHolds());
     SleepDispatching(wakeAt, timerSet ? timer : nullptr, quit);
     if (timerSet) CancelWaitableTimer(timer);
   }

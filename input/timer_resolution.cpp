@@ -1,11 +1,11 @@
 #include "input/timer_resolution.h"
 
-#include <windows.h>
-#include <mmsystem.h>
 
 #include "platform/runtime/system_library.h"
 
 namespace {
+
+constexpr UINT kFinePeriodMs = 1;
 
 // Windows 11 ignores a process's timer-resolution request while none of its
 // windows is visible, which is exactly when the player is in the game.
@@ -25,19 +25,46 @@ void KeepResolutionWhileHidden() {
   set(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));  // best effort
 }
 
-BOOL CALLBACK RaiseOnce(PINIT_ONCE, PVOID, PVOID*) {
-  KeepResolutionWhileHidden();
-  // Never ended: the system drops the request when the process exits.
-  // Looked up, not imported: only systems without high-resolution waitable
-  // timers get here, and the start-up need not load winmm for them.
-  using TimeBeginPeriodFn = MMRESULT(WINAPI*)(UINT);
-  if (const auto begin = rt::SystemFunction<TimeBeginPeriodFn>(L"winmm.dll", "timeBeginPeriod")) begin(1);
-  return TRUE;
+// Looked up, not imported: the start-up need not load winmm, and a session
+// that never arms a hotkey never does.
+TimePeriodCall Winmm(const char* name) { return rt::SystemFunction<TimePeriodCall>(L"winmm.dll", name); }
+
+// Null stands for the system's call, looked up when first made.
+ResolutionHolds::Calls CallsOf(TimePeriodCall begin, TimePeriodCall end) {
+  // The holds make these calls under their lock, one at a time.
+  return {[begin] {
+            static bool told = false;
+            if (!told) {
+              told = true;
+              KeepResolutionWhileHidden();
+            }
+            if (TimePeriodCall call = begin ? begin : SystemTimeBeginPeriod()) call(kFinePeriodMs);
+          },
+          [end] {
+            if (TimePeriodCall call = end ? end : SystemTimeEndPeriod()) call(kFinePeriodMs);
+          }};
 }
 
 }  // namespace
 
-void HoldFineTimerResolution() {
-  static INIT_ONCE once = INIT_ONCE_STATIC_INIT;
-  InitOnceExecuteOnce(&once, RaiseOnce, nullptr, nullptr);
+TimePeriodCall SystemTimeBeginPeriod() {
+  static const TimePeriodCall call = Winmm("timeBeginPeriod");
+  return call;
+}
+
+TimePeriodCall SystemTimeEndPeriod() {
+  static const TimePeriodCall call = Winmm("timeEndPeriod");
+  return call;
+}
+
+ResolutionHolds& FineTimerHolds() {
+  // Never destroyed: a run's thread may still let go of its hold while the
+  // process ends.
+  static auto* holds = new ResolutionHolds(CallsOf(nullptr, nullptr));
+  return *holds;
+}
+
+bool UseTimePeriodCalls(TimePeriodCall begin, TimePeriodCall end) {
+  ResolutionHolds::Calls calls = CallsOf(begin, end);
+  return FineTimerHolds().ReplaceCalls(calls);
 }

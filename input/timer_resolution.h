@@ -1,11 +1,30 @@
-// A fine system timer for the life of the program.
-#pragma once
-
-// Raises the system timer resolution to 1 ms, once per process, and keeps it
-// until the process ends. Safe from any thread; later calls do nothing.
+// The fine system timer (1 ms), held only while the program needs it.
 //
 // Stock Windows rounds thread timers and plain waitable timers to its clock
 // tick (15.6 ms by default): a 10 ms poll would run every 15.6 ms and a 50 ms
-// key hold would last 62.5 ms. The hotkey poll and the delays of systems
-// without high-resolution waitable timers rely on this.
-void HoldFineTimerResolution();
+// key hold would last 62.5 ms. On Windows 7 and 8 the finer tick is
+// system-wide and costs battery, so it is held only while a hotkey can fire
+// (input/hotkeys.h) or a run is playing, and the delays of systems without
+// high-resolution waitable timers hold it while they wait.
+#pragma once
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "input/resolution_holds.h"
+
+// The program's holds: the first raises the system timer to 1 ms
+// (timeBeginPeriod), the last to go lowers it again (timeEndPeriod).
+ResolutionHolds& FineTimerHolds();
+
+// One hold for as long as the scope lives.
+inline ResolutionHolds::Scope HoldFineTimer() { return ResolutionHolds::Scope(FineTimerHolds()); }
+
+// The system calls behind the holds: winmm's timeBeginPeriod and
+// timeEndPeriod, always with 1 ms. Tests put recorders in their place (which
+// may pass on to the system's); null puts the system's back. Only while
+// nothing is held: false, changing nothing, otherwise.
+using TimePeriodCall = MMRESULT(WINAPI*)(UINT);
+bool UseTimePeriodCalls(TimePeriodCall begin, TimePeriodCall end);
+// winmm's two functions (null where they cannot be had).
+TimePeriodCall SystemTimeBeginPeriod();
+TimePeriodCall SystemTimeEndPeriod();

@@ -198,7 +198,7 @@ DWORD WINAPI UiThread(LPVOID param) {
   shared->recorder = CreateRecorder();
   rt::DelayWithEvents(300);
   ConstructHotkeyTable();
-  HoldFineTimerResolution();
+  const auto fineTimer = HoldFineTimer();  // as while the program has a hotkey armed
 
   std::printf("Hotkey poll, idle (5 s each):\n");
   // An empty table: the program never polls one (the first record starts the
