@@ -15,9 +15,10 @@
 namespace {
 
 // A download may start while the previous task of the same row is still
-// freeing itself (it does so right after its notifier has returned); this
-// long at most is waited for that.
-constexpr int kPreviousTaskWaitMs = 2000;
+// freeing itself (it does so right after its notifier has returned): the
+// window's timer tries again on each tick, this many times at most, before
+// it tells the player and closes.
+constexpr int kStartRetryTicks = 20;  // 2 s of 100 ms ticks
 
 MapDownloadState* Rows() {
   // Never destroyed: a download thread that outlives the tear-down may still
@@ -63,22 +64,35 @@ void OnDownloadWindowCreated(int row, kit::Window& window) {
   window.Get<kit::Timer>("时钟"_gbk).onTick = [row] { OnDownloadTimerTick(row); };
 
   SetMapDownload(*state.params, MapAddress(map), MapLocalFile(GameFolderPath(), map), kNotifyEntries[row - 1]);
-  // A window without a task could never close: wait for the previous task
-  // of this row to free the object, and give up rather than hang.
-  const ULONGLONG deadline = GetTickCount64() + kPreviousTaskWaitMs;
-  while (!AddDownloadTask(*state.object, *state.params)) {
-    if (GetTickCount64() >= deadline) {
-      rt::DestroyWindowUnit(&window);
-      return;
-    }
-    Sleep(10);
-  }
+  // A window without a task could never close: no wait here on the UI
+  // thread, the timer retries.
+  state.startTicksLeft = AddDownloadTask(*state.object, *state.params) ? 0 : kStartRetryTicks;
 }
+
+namespace {
+
+// On a tick of a window whose task has not started yet: whether it runs now.
+// Once the retries are used up the player is told and the window closes.
+bool StartedOnTick(MapDownloadState& state) {
+  if (AddDownloadTask(*state.object, *state.params)) {
+    state.startTicksLeft = 0;
+    return true;
+  }
+  if (--state.startTicksLeft > 0) return false;
+  // Ticks that the box's own loop runs meanwhile find nothing left to start
+  // and only show a speed of 0.
+  kit::KitMessageBox(DownloadNotStartedText(), MB_ICONINFORMATION, "Orvane");
+  rt::DestroyWindowUnit(state.window);
+  return false;
+}
+
+}  // namespace
 
 void OnDownloadTimerTick(int row) {
   MapDownloadState& state = MapDownloadRow(row);
   kit::Window* window = state.window;
   if (!window || !state.object) return;
+  if (state.startTicksLeft > 0 && !StartedOnTick(state)) return;
   window->Get<kit::Label>("标签EX1"_gbk).SetText(SpeedCaption(GetDownloadSpeed(*state.object)));
   window->Get<kit::Progressbar>("进度条EX1"_gbk)
       .SetPosition(ProgressPercent(GetDownloadedBytes(*state.object), state.totalSize.load()));
@@ -94,18 +108,22 @@ int32_t OnDownloadNotify(int row, int32_t code, int32_t connection, int32_t valu
   switch (code) {
     case DownloadSizeKnown:
       state.totalSize.store(static_cast<double>(value));
+      state.sizeTask = task;
       break;
     case DownloadEnded: {
-      const DownloadEnd end = JudgeDownloadEnd(extra, value, state.totalSize.load());
+      const DownloadEnd end = JudgeDownloadEnd(extra, value, state.totalSize.load(), state.sizeTask == task);
       // At a stop the program is ending: no box, and the window goes with it.
       if (end == DownloadEnd::kStopped) break;
+      std::string text;
       if (end == DownloadEnd::kInstalled) {
-        WriteClientZipsList(MapSkinAt(row)->clientZips);
-        kit::KitMessageBox("修改成功！"_gbk, MB_ICONINFORMATION, "Orvane");
+        // The archive is in place; the game loads it only once it is listed.
+        const FileProblem list = WriteClientZipsList(MapSkinAt(row)->clientZips);
+        text = list == FileProblem::kNone ? std::string("修改成功！"_gbk) : ListNotWrittenText(list);
       } else {
-        // The component has removed the partial file; the list is as it was.
-        kit::KitMessageBox(DownloadFailureText(extra), MB_ICONINFORMATION, "Orvane");
+        // The component has removed its temporary file; the list is as it was.
+        text = DownloadFailureText(extra);
       }
+      kit::KitMessageBox(text, MB_ICONINFORMATION, "Orvane");
       rt::DestroyWindowUnit(state.window);
       break;
     }

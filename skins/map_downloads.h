@@ -19,9 +19,15 @@ struct MapDownloadState {
   // Written by the notifier on the component's thread, read by the window's
   // timer on the UI thread: one atomic unit, never half a write.
   std::atomic<double> totalSize{0.0};
+  // The task that set it: an end is judged against its own task's total
+  // only (a total of 0 is an empty archive, not a missing announcement).
+  std::atomic<int32_t> sizeTask{0};
   // The row's download window while it is loaded (kit windows outlive their
   // Win32 windows, so the notifier may keep it).
   std::atomic<kit::Window*> window{nullptr};
+  // UI thread only: the window's ticks left to start a task that could not
+  // start when the window was created; 0 once it has started.
+  int startTicksLeft = 0;
 };
 
 // Row 1-5. The states live until the process ends; only what they hold is
@@ -35,7 +41,8 @@ void ConstructDownloadParams(int row);
 void DestroyDownloadParams(int row);
 
 // The created event of row `row`'s download window: fills the row's record
-// and starts its task.
+// and starts its task (or, while the row's previous task is still letting go
+// of the object, leaves the start to the window's timer).
 void OnDownloadWindowCreated(int row, kit::Window& window);
 void OnDownloadTimerTick(int row);
 bool OnDownloadWindowCanClose();

@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "data/blobs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "skins/client_zips.h"
+#include "skins/download_display.h"
 #include "skins/download_records.h"
 #include "skins/download_window_layout.h"
 #include "skins/game_folder.h"
@@ -34,12 +38,15 @@ void OnApplyMapButtonClick() {
 }
 
 void OnRestoreMapButtonClick() {
-  WriteClientZipsList(BlobId::ClientZipsDefault);
-  // Numbered copies (城市之风(1).zip) are not the maps' own names and stay.
+  const FileProblem list = WriteClientZipsList(BlobId::ClientZipsDefault);
+  // Numbered copies (城市之风(1).zip) are not the maps' own names and stay;
+  // a missing archive is no failure.
+  std::vector<ArchiveLeft> left;
   for (const MapSkinEntry& map : MapSkinTable()) {
-    rt::RemoveFile(MapLocalFile(GameFolderPath(), map));
+    const std::string path = MapLocalFile(GameFolderPath(), map);
+    if (!rt::RemoveFile(path) && rt::PathExists(path)) left.push_back({map.fileName, WhyUnchanged(path)});
   }
-  kit::KitMessageBox("还原成功！"_gbk, MB_ICONINFORMATION, "提醒 :"_gbk);
+  kit::KitMessageBox(RestoreMessage(list, left), MB_ICONINFORMATION, "提醒 :"_gbk);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // socket in short slices and looks at the task's abort flag between them, so
 // a stop or another connection's failure ends every connection within a
 // slice, without one thread closing another's socket.
+//
+// Every task keeps to bounds (download_params.h): no file beyond a size, and
+// no task that goes on without real progress. A connection looks at the
+// progress window each time it waits or receives, so a trickle ends the task
+// whichever connection sees it first.
 #include "platform/download/download.h"
 
 #include <winsock2.h>
@@ -24,6 +29,8 @@
 #include "platform/download/http_request.h"
 #include "platform/download/http_response.h"
 #include "platform/gbk.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace download {
@@ -41,6 +48,11 @@ namespace {
 constexpr int kMaxRedirects = 5;
 // A connection that waits for its socket looks at the abort flag this often.
 constexpr int kWaitSliceMs = 50;
+// Once the last part's bytes are in, this long at most is given to bytes the
+// server might still send beyond what it announced (a broken length: the
+// file would be cut short). A server that closes, as asked, ends it at once;
+// one that keeps the line open costs no more than this.
+constexpr int kEndGraceMs = 100;
 
 void StartWinsock() {
   static std::once_flag once;
@@ -54,10 +66,26 @@ int32_t Clamp32(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 
 
 std::atomic<int32_t> nextTaskId{1};
 
+std::mutex limitsLock;
+Limits limits;  // guarded by limitsLock
+
+Limits CurrentLimits() {
+  std::lock_guard guard(limitsLock);
+  return limits;
+}
+
+bool AlreadyThere(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+
 }  // namespace
+
+void SetLimitsForTests(const Limits& newLimits) {
+  std::lock_guard guard(limitsLock);
+  limits = newLimits;
+}
 
 struct Task : std::enable_shared_from_this<Task> {
   DownloadParams params;
+  Limits limits;
   std::shared_ptr<Slot> slot;
   int32_t id = 0;
   rt::UniqueHandle thread;
@@ -68,11 +96,15 @@ struct Task : std::enable_shared_from_this<Task> {
   std::atomic<bool> aborting{false};       // stop, or a connection failed: every connection ends
   std::atomic<bool> detached{false};
 
-  std::mutex lock;  // guards the member below
+  std::mutex lock;  // guards the members below
   int32_t failure = kDownloadComplete;  // the first failure of any connection
+  int64_t windowStartBytes = 0;         // `received` when the progress window began
 
-  rt::UniqueHandle file;
-  std::string filePath;  // GBK, once created
+  // When the progress window ends (counter ticks); read without the lock.
+  std::atomic<int64_t> windowEnd{INT64_MAX};
+
+  rt::UniqueHandle file;  // the temporary file, open while the bytes come
+  std::wstring tempPath;
 
   // Every connection ends within a wait slice.
   void Abort() { aborting = true; }
@@ -82,6 +114,28 @@ struct Task : std::enable_shared_from_this<Task> {
       if (failure == kDownloadComplete) failure = outcome;
     }
     Abort();
+  }
+  void StartProgressWindow() {
+    if (limits.progressWindowMs <= 0) return;
+    std::lock_guard guard(lock);
+    windowStartBytes = received;
+    windowEnd = rt::CounterAfterMs(rt::CounterNow(), limits.progressWindowMs);
+  }
+  // At the end of each window: too few bytes in it fail the task, else the
+  // next window begins.
+  void CheckProgress() {
+    const int64_t now = rt::CounterNow();
+    if (now < windowEnd.load(std::memory_order_relaxed)) return;
+    bool tooSlow = false;
+    {
+      std::lock_guard guard(lock);
+      if (now < windowEnd) return;  // another connection began the next one
+      const int64_t bytes = received;
+      tooSlow = bytes - windowStartBytes < limits.progressMinBytes;
+      windowStartBytes = bytes;
+      windowEnd = tooSlow ? INT64_MAX : rt::CounterAfterMs(now, limits.progressWindowMs);
+    }
+    if (tooSlow) Fail(kDownloadTooSlow);
   }
   int32_t Notify(int32_t code, int32_t connection, int64_t value, int32_t extra) {
     if (!params.notifier || detached) return 0;
@@ -152,6 +206,7 @@ class Connection {
   // `outcome` set.
   int Receive(std::vector<char>& buffer, int32_t& outcome) {
     for (;;) {
+      task_.CheckProgress();
       if (task_.aborting) {
         outcome = kDownloadStopped;
         return -1;
@@ -167,6 +222,18 @@ class Connection {
     }
   }
 
+  // After the last announced byte: complete when the server closes or stays
+  // silent for `graceMs`, too long when it sends more.
+  int32_t AwaitEnd(int graceMs) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket_.Get(), &set);
+    timeval grace{0, graceMs * 1000};
+    if (select(0, &set, nullptr, nullptr, &grace) <= 0) return kDownloadComplete;
+    char byte = 0;
+    return recv(socket_.Get(), &byte, 1, 0) > 0 ? kDownloadTooLong : kDownloadComplete;
+  }
+
   void Close() { socket_.Reset(); }
 
  private:
@@ -175,8 +242,9 @@ class Connection {
   // Waits until the socket can be read (or written), in slices; the time-out
   // counts from the call, so it is the time the server stayed silent.
   int32_t Wait(bool read, int32_t timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(timeoutMs, 1));
+    const int64_t deadline = rt::CounterAfterMs(rt::CounterNow(), std::max(timeoutMs, 1));
     for (;;) {
+      task_.CheckProgress();
       if (task_.aborting) return kDownloadStopped;
       fd_set set;
       FD_ZERO(&set);
@@ -185,7 +253,7 @@ class Connection {
       int n = select(0, read ? &set : nullptr, read ? nullptr : &set, nullptr, &slice);
       if (n == SOCKET_ERROR) return ErrorOutcome();
       if (n > 0) return kDownloadComplete;
-      if (GetTickCount64() >= deadline) return kDownloadTimedOut;
+      if (rt::CounterNow() >= deadline) return kDownloadTimedOut;
     }
   }
 
@@ -205,9 +273,9 @@ class Connection {
   }
 
   int32_t WaitConnected() {
-    const ULONGLONG deadline =
-        GetTickCount64() + static_cast<ULONGLONG>(std::max(task_.params.connectTimeoutMs, 1));
+    const int64_t deadline = rt::CounterAfterMs(rt::CounterNow(), std::max(task_.params.connectTimeoutMs, 1));
     for (;;) {
+      task_.CheckProgress();
       if (task_.aborting) return kDownloadStopped;
       fd_set writable, failed;
       FD_ZERO(&writable);
@@ -223,7 +291,7 @@ class Connection {
         getsockopt(socket_.Get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
         return (FD_ISSET(socket_.Get(), &failed) || error != 0) ? kDownloadUnreachable : kDownloadComplete;
       }
-      if (GetTickCount64() >= deadline) return kDownloadUnreachable;
+      if (rt::CounterNow() >= deadline) return kDownloadUnreachable;
     }
   }
 
@@ -302,9 +370,10 @@ class PartWriter {
 
 // Reads the body of `response` and writes its bytes to the file from
 // `fileOffset`. `want` is this connection's part (-1: the whole body, however
-// long). A connection whose part ends before the body does stops there; the
-// one that fetches the end keeps reading until the server closes, so that a
-// body longer than announced is caught.
+// long, up to the size bound). A part is done once its bytes are in: a
+// connection whose part ends before the body does stops there, and the one
+// that fetches the end gives the server only a short grace to show a body
+// longer than announced, rather than waiting for it to close.
 int32_t FetchBody(Task& task, Connection& connection, Response& response, int64_t fileOffset, int64_t want,
                   bool fetchesEnd) {
   const http::ResponseHead& head = response.head;
@@ -332,6 +401,11 @@ int32_t FetchBody(Task& task, Connection& connection, Response& response, int64_
       over = kDownloadTooLong;
       return;
     }
+    // A body of unknown length is bounded here, before it fills the disk.
+    if (want < 0 && bodyBytes > task.limits.maxFileBytes) {
+      over = kDownloadTooLarge;
+      return;
+    }
     int64_t room = want < 0 ? static_cast<int64_t>(data.size()) : want - written;
     if (static_cast<int64_t>(data.size()) > room && fetchesEnd) {
       over = kDownloadTooLong;
@@ -346,30 +420,35 @@ int32_t FetchBody(Task& task, Connection& connection, Response& response, int64_
       written += static_cast<int64_t>(use);
       task.Count(use);
     }
+  };
+  // Whether the fetch is over by what has come so far.
+  auto settle = [&](std::optional<int32_t>& over) {
     const bool partDone = want >= 0 && written == want;
     if (head.chunked && decoder.Current() == http::ChunkedDecoder::State::kDone) {
       over = (want < 0 || partDone) ? kDownloadComplete : kDownloadCutShort;
     } else if (partDone && !fetchesEnd) {
       over = kDownloadComplete;  // the rest of the body is the other connections'
+    } else if (partDone && !head.chunked) {
+      over = connection.AwaitEnd(kEndGraceMs);
     }
+    // (A chunked body's end is its last chunk, which follows its bytes.)
   };
 
   std::optional<int32_t> over;
   if (!response.early.empty()) take(response.early, over);
+  if (!over) settle(over);
   while (!over) {
     int32_t outcome = kDownloadComplete;
     int n = connection.Receive(buffer, outcome);
     if (n < 0) {
-      // A server that sent the whole part and then neither closed nor sent
-      // more is done, however long it keeps the line open.
-      const bool complete = want >= 0 && written == want && !head.chunked;
-      over = (outcome == kDownloadTimedOut && complete) ? kDownloadComplete : outcome;
+      over = outcome;
     } else if (n == 0) {
       const bool cut = head.chunked  // no last chunk came
                        || (head.contentLength >= 0 && bodyBytes < head.contentLength) || (want >= 0 && written < want);
       over = cut ? kDownloadCutShort : kDownloadComplete;
     } else {
       take({buffer.data(), static_cast<size_t>(n)}, over);
+      if (!over) settle(over);
     }
   }
   if (!writer.Flush() && *over == kDownloadComplete) return kDownloadFileError;
@@ -392,6 +471,7 @@ class TaskRun {
     auto url = http::ParseUrl(task_.params.address);
     if (!url) return kDownloadBadAddress;
     ChooseTarget();
+    task_.StartProgressWindow();
 
     Connection first(task_);
     Response response;
@@ -413,47 +493,56 @@ class TaskRun {
     return InParts(*url, first, response, response.head.contentRange->total);
   }
 
-  // On any end but a complete one the file goes: the game must not find a
-  // partial archive under the map's name.
-  void Finish(int32_t outcome) {
-    if (task_.file.Valid()) {
-      if (outcome == kDownloadComplete && !FlushFileBuffers(task_.file.Get())) outcome = kDownloadFileError;
-      task_.file.Reset(nullptr);
-      if (outcome != kDownloadComplete) DeleteFileW(GbkToWide(task_.filePath).c_str());
-    }
+  // The outcome, now that the file is settled: a complete one takes its
+  // name; on any other end (or when it cannot take it) the temporary file
+  // goes, so the game never finds a partial archive under the map's name.
+  int32_t Finish(int32_t outcome) {
+    if (task_.tempPath.empty()) return outcome;
+    if (outcome == kDownloadComplete && !FlushFileBuffers(task_.file.Get())) outcome = kDownloadFileError;
+    task_.file.Reset();
+    if (outcome == kDownloadComplete && !PlaceFile()) outcome = kDownloadFileError;
+    if (outcome != kDownloadComplete) DeleteFileW(task_.tempPath.c_str());
+    task_.tempPath.clear();
+    return outcome;
   }
 
  private:
-  // An existing file is left alone: with the notifier's consent the download
-  // takes the next free numbered name; any other answer overwrites it.
+  // An existing file is left alone: with the notifier's consent (0) the
+  // download takes the next free numbered name; any other answer replaces it.
   void ChooseTarget() {
     target_ = task_.params.localFile;
-    numbered_ = false;
+    numbered_ = replace_ = false;
     const std::wstring wide = GbkToWide(target_);
     if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-    if (task_.Notify(DownloadTargetExists, 0, FileSize(wide), 0) == 0) numbered_ = true;
+    (task_.Notify(DownloadTargetExists, 0, FileSize(wide), 0) == 0 ? numbered_ : replace_) = true;
   }
 
   int32_t OpenTargetFile() {
-    auto create = [&](const std::string& path, DWORD disposition) {
-      HANDLE h = CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (h == INVALID_HANDLE_VALUE) return false;
-      task_.file.Reset(h);
-      task_.filePath = path;
-      return true;
-    };
-    if (!numbered_) return create(target_, CREATE_ALWAYS) ? kDownloadComplete : kDownloadFileError;
-    for (int n = 1; n < 10000; ++n) {
-      if (create(NumberedName(target_, n), CREATE_NEW)) return kDownloadComplete;
-      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    task_.file = rt::CreateTemporaryBeside(target_, task_.tempPath);
+    return task_.file.Valid() ? kDownloadComplete : kDownloadFileError;
+  }
+
+  // The complete file takes its name. Never over a file the notifier did not
+  // give up: one that appeared under the plain name meanwhile sends it to
+  // the next numbered name, as one that was there at the start does.
+  bool PlaceFile() {
+    const wchar_t* from = task_.tempPath.c_str();
+    if (replace_) return MoveFileExW(from, GbkToWide(target_).c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!numbered_) {
+      if (MoveFileExW(from, GbkToWide(target_).c_str(), 0)) return true;
+      if (!AlreadyThere(GetLastError())) return false;
     }
-    return kDownloadFileError;
+    for (int n = 1; n < 10000; ++n) {
+      if (MoveFileExW(from, GbkToWide(NumberedName(target_, n)).c_str(), 0)) return true;
+      if (!AlreadyThere(GetLastError())) return false;
+    }
+    return false;
   }
 
   int32_t OneStream(Connection& connection, Response& response) {
-    if (int32_t outcome = OpenTargetFile(); outcome != kDownloadComplete) return outcome;
     const int64_t total = response.head.chunked ? -1 : response.head.contentLength;
+    if (total > task_.limits.maxFileBytes) return kDownloadTooLarge;
+    if (int32_t outcome = OpenTargetFile(); outcome != kDownloadComplete) return outcome;
     if (total >= 0) task_.Notify(DownloadSizeKnown, 0, total, 0);
     int32_t outcome = FetchBody(task_, connection, response, 0, total, true);
     // A body of unannounced length is known once it has ended.
@@ -462,6 +551,7 @@ class TaskRun {
   }
 
   int32_t InParts(const http::Url& url, Connection& first, Response& response, int64_t total) {
+    if (total > task_.limits.maxFileBytes) return kDownloadTooLarge;
     if (int32_t outcome = OpenTargetFile(); outcome != kDownloadComplete) return outcome;
     task_.Notify(DownloadSizeKnown, 0, total, 0);
     const std::vector<Part> parts = SplitIntoParts(total, task_.params.connections);
@@ -503,7 +593,8 @@ class TaskRun {
 
   Task& task_;
   std::string target_;
-  bool numbered_ = false;
+  bool numbered_ = false;  // the target was there and the notifier kept it
+  bool replace_ = false;   // the target was there and the notifier gave it up
 };
 
 DWORD WINAPI RunTask(LPVOID parameter) {
@@ -524,7 +615,7 @@ DWORD WINAPI RunTask(LPVOID parameter) {
     if (task->failure != kDownloadComplete) outcome = task->failure;
   }
   if (task->stopRequested) outcome = kDownloadStopped;
-  run.Finish(outcome);
+  outcome = run.Finish(outcome);
   task->Notify(DownloadEnded, 0, task->received, outcome);
   // Only now is the object free for the next task.
   {
@@ -550,6 +641,7 @@ bool AddDownloadTask(DownloadObject& object, const DownloadParams& params) {
   if (object.slot_->task) return false;
   auto task = std::make_shared<Task>();
   task->params = params;
+  task->limits = download::CurrentLimits();
   task->slot = object.slot_;
   task->id = download::nextTaskId++;
   auto* handOver = new std::shared_ptr<Task>(task);

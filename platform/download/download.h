@@ -6,7 +6,13 @@
 // A task is over when every connection has finished or one has failed. Its
 // notifier then gets DownloadEnded (value: bytes received, extra: how it
 // ended), and only after the notifier has returned is the object free for
-// the next task. A task that did not end complete leaves no file behind.
+// the next task.
+//
+// The bytes go to a temporary file beside the target (rt::CreateTemporaryBeside),
+// which takes the target's name only once the whole file is in: a task that
+// does not end complete, or a program that ends mid-download, leaves nothing
+// under the target's name, and the temporary goes with the task (or, after a
+// killed run, before the next temporary in that folder).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,7 +21,17 @@
 
 namespace download {
 struct Slot;
-}
+
+// The bounds of download_params.h, as tasks take them when they start.
+struct Limits {
+  int64_t maxFileBytes = kDownloadMaxBytes;
+  int32_t progressWindowMs = kDownloadProgressWindowMs;
+  int64_t progressMinBytes = kDownloadProgressMinBytes;
+};
+// For tests, which cannot send a gigabyte or wait half a minute per case:
+// the bounds of tasks added from now on. The program never calls it.
+void SetLimitsForTests(const Limits& limits);
+}  // namespace download
 
 class DownloadObject {
  public:

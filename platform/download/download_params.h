@@ -38,7 +38,20 @@ enum DownloadOutcome : int32_t {
   kDownloadBadAddress = -9,       // member 2 is no http:// address
   kDownloadStopped = -10,         // StopDownload
   kDownloadNotSupported = -11,    // a task kind other than download
+  kDownloadTooLarge = -12,        // announced or sent beyond kDownloadMaxBytes
+  kDownloadTooSlow = -13,         // less than kDownloadProgressMinBytes in a progress window
 };
+
+// The bounds every task keeps to, so that no server can fill the disk or
+// hold a task (and the window waiting for it) without end. Map archives are
+// tens of MB; a file above this is no map. (download.h lets tests lower
+// them.)
+inline constexpr int64_t kDownloadMaxBytes = int64_t{1} << 30;  // 1 GiB
+// A task whose connections together receive less than the minimum during a
+// window ends: a server that sends a byte now and then, just within the
+// receive time-out, would otherwise keep it alive for ever.
+inline constexpr int32_t kDownloadProgressWindowMs = 30000;
+inline constexpr int64_t kDownloadProgressMinBytes = 16 * 1024;
 
 // 20 members, numbered as the record's users know them. Zero and empty until
 // filled.

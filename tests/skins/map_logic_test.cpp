@@ -3,6 +3,8 @@
 // and how the end of a task is judged and told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -113,38 +115,100 @@ TEST(DownloadDisplay, ProgressRoundsHalvesUpAndIsZeroWithoutATotal) {
   for (const Case& c : cases) EXPECT_EQ(ProgressPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
 }
 
-TEST(DownloadDisplay, OnlyACompleteTaskWithExactlyTheAnnouncedBytesIsInstalled) {
+TEST(DownloadDisplay, OnlyACompleteTaskWithExactlyItsOwnAnnouncedBytesIsInstalled) {
   struct Case {
     int32_t outcome;
     int64_t received;
     double total;
+    bool announced;  // by this task
     DownloadEnd end;
   } cases[] = {
-      {kDownloadComplete, 1000, 1000, DownloadEnd::kInstalled},
-      {kDownloadComplete, 999, 1000, DownloadEnd::kFailed},
-      {kDownloadComplete, 1001, 1000, DownloadEnd::kFailed},
-      {kDownloadComplete, 0, 0, DownloadEnd::kFailed},  // never announced
-      {kDownloadCutShort, 1000, 1000, DownloadEnd::kFailed},
-      {404, 0, 0, DownloadEnd::kFailed},
-      {kDownloadStopped, 10, 1000, DownloadEnd::kStopped},
+      {kDownloadComplete, 1000, 1000, true, DownloadEnd::kInstalled},
+      {kDownloadComplete, 0, 0, true, DownloadEnd::kInstalled},  // an empty archive, announced and received
+      {kDownloadComplete, 999, 1000, true, DownloadEnd::kFailed},
+      {kDownloadComplete, 1001, 1000, true, DownloadEnd::kFailed},
+      {kDownloadComplete, 0, 0, false, DownloadEnd::kFailed},        // never announced
+      {kDownloadComplete, 1000, 1000, false, DownloadEnd::kFailed},  // an earlier task's total
+      {kDownloadCutShort, 1000, 1000, true, DownloadEnd::kFailed},
+      {kDownloadTooSlow, 10, 1000, true, DownloadEnd::kFailed},
+      {kDownloadTooLarge, 0, 0, false, DownloadEnd::kFailed},
+      {404, 0, 0, false, DownloadEnd::kFailed},
+      {kDownloadStopped, 10, 1000, true, DownloadEnd::kStopped},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(JudgeDownloadEnd(c.outcome, c.received, c.total), c.end) << c.outcome << " " << c.received;
+    EXPECT_EQ(JudgeDownloadEnd(c.outcome, c.received, c.total, c.announced), c.end)
+        << c.outcome << " " << c.received << " " << c.announced;
   }
 }
 
 TEST(DownloadDisplay, EveryFailureHasItsOwnPlainReason) {
   std::set<std::string> texts;
-  for (int32_t outcome : std::initializer_list<int32_t>{kDownloadUnreachable, kDownloadTimedOut, kDownloadCutShort, kDownloadTooLong,
-                          kDownloadBadRange, kDownloadBadResponse, kDownloadTooManyRedirects, kDownloadFileError,
-                          kDownloadBadAddress, kDownloadComplete, 404, 503}) {
-    std::string text = DownloadFailureText(outcome);
-    EXPECT_EQ(text.rfind("下载失败："_gbk, 0), 0u) << outcome;
-    EXPECT_NE(text.find("没有改动"_gbk), std::string::npos) << outcome;
+  const auto outcomes = {kDownloadUnreachable, kDownloadTimedOut, kDownloadCutShort, kDownloadTooLong,
+                         kDownloadBadRange, kDownloadBadResponse, kDownloadTooManyRedirects, kDownloadFileError,
+                         kDownloadBadAddress, kDownloadTooLarge, kDownloadTooSlow, kDownloadComplete};
+  for (int32_t outcome : outcomes) texts.insert(DownloadFailureText(outcome));
+  texts.insert(DownloadFailureText(404));
+  texts.insert(DownloadFailureText(503));
+  texts.insert(DownloadNotStartedText());
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.rfind("下载失败："_gbk, 0), 0u) << text;
+    EXPECT_NE(text.find("没有改动"_gbk), std::string::npos) << text;
+    EXPECT_EQ(text.find("成功"_gbk), std::string::npos) << text;
+  }
+  EXPECT_EQ(texts.size(), outcomes.size() + 3);
+  EXPECT_NE(DownloadFailureText(404).find("404"), std::string::npos);
+  // The bounds the player runs into are the program's own.
+  EXPECT_NE(DownloadFailureText(kDownloadTooLarge).find(std::to_string(kDownloadMaxBytes >> 20) + " MB"),
+            std::string::npos);
+  EXPECT_NE(DownloadFailureText(kDownloadTooSlow).find(std::to_string(kDownloadProgressWindowMs / 1000)),
+            std::string::npos);
+}
+
+const FileProblem kProblems[] = {FileProblem::kFolderMissing, FileProblem::kReadOnly, FileProblem::kInUse,
+                                 FileProblem::kOther};
+
+TEST(DownloadDisplay, AnArchiveThatCameButCouldNotBeListedIsNoSuccessAndSaysWhy) {
+  std::set<std::string> texts;
+  for (FileProblem problem : kProblems) {
+    const std::string text = ListNotWrittenText(problem);
+    EXPECT_EQ(text.rfind("修改失败："_gbk, 0), 0u) << text;
+    EXPECT_EQ(text.find("成功"_gbk), std::string::npos) << text;
+    EXPECT_NE(text.find("ClientZips.txt"), std::string::npos) << text;
     texts.insert(text);
   }
-  EXPECT_EQ(texts.size(), 12u);
-  EXPECT_NE(DownloadFailureText(404).find("404"), std::string::npos);
+  EXPECT_EQ(texts.size(), std::size(kProblems));
+  EXPECT_NE(ListNotWrittenText(FileProblem::kReadOnly).find("只读"_gbk), std::string::npos);
+}
+
+TEST(DownloadDisplay, TheRestoreSucceedsOnlyWhenTheListIsWrittenAndNoArchiveIsLeft) {
+  EXPECT_EQ(RestoreMessage(FileProblem::kNone, {}), "还原成功！"_gbk);
+  const std::string_view city = MapSkinAt(1)->fileName, ice = MapSkinAt(3)->fileName;
+  struct Case {
+    FileProblem list;
+    std::vector<ArchiveLeft> left;
+  };
+  const std::vector<Case> cases = {
+      {FileProblem::kReadOnly, {}},
+      {FileProblem::kFolderMissing, {}},
+      {FileProblem::kNone, {{city, FileProblem::kInUse}}},
+      {FileProblem::kNone, {{city, FileProblem::kReadOnly}, {ice, FileProblem::kOther}}},
+      {FileProblem::kInUse, {{ice, FileProblem::kInUse}}},
+  };
+  std::set<std::string> texts;
+  for (const Case& c : cases) {
+    const std::string text = RestoreMessage(c.list, c.left);
+    EXPECT_EQ(text.rfind("还原失败："_gbk, 0), 0u) << text;
+    EXPECT_EQ(text.find("成功"_gbk), std::string::npos) << text;
+    // The list is named when it was not written, and every archive left.
+    EXPECT_EQ(text.find("ClientZips.txt") != std::string::npos, c.list != FileProblem::kNone) << text;
+    for (const MapSkinEntry& map : MapSkinTable()) {
+      const bool named = text.find(map.fileName) != std::string::npos;
+      const bool left = std::any_of(c.left.begin(), c.left.end(), [&](const ArchiveLeft& a) { return a.fileName == map.fileName; });
+      EXPECT_EQ(named, left) << text;
+    }
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), cases.size());
 }
 
 TEST(DownloadWindowLayout, FiveWindowsOfOneLayoutWithTheSpeedLineMovedInRowsThreeAndFour) {
