@@ -27,6 +27,12 @@ std::string ExtractionFailure(const HudOutcome& outcome) {
     case zip::Failure::kUnsafeName:
       why = "包 "_gbk + outcome.pack + " 中的文件名 "_gbk + x.entry + " 会写到目录之外，已拒绝解压！"_gbk;
       break;
+    case zip::Failure::kBadName:
+      why = "包 "_gbk + outcome.pack + " 中的文件名 "_gbk + x.entry + " 不能用作 Windows 文件名，已拒绝解压！"_gbk;
+      break;
+    case zip::Failure::kTooLarge:
+      why = "包 "_gbk + outcome.pack + " 解压后超过 1 GB，已拒绝解压！"_gbk;
+      break;
     case zip::Failure::kUnsupported:
       why = "包 "_gbk + outcome.pack + " 中的文件 "_gbk + x.entry + " 已加密或压缩方式不受支持！"_gbk;
       break;

@@ -22,11 +22,23 @@
 // checked, so a damaged entry or a full disk never leaves a half-written
 // texture, and the old file stays.
 //
-// Before anything is written, every entry is looked at: an archive with an
-// entry that could not be written anyway (a name that would leave the folder,
-// an encrypted entry, a compression other than store and deflate, a folder
-// where the file goes, a file someone holds open) writes nothing, so the game
-// folder is never left half changed for a reason known in advance.
+// Before anything is written, every entry is looked at, and an archive with
+// an entry that could not be written anyway writes nothing at all, so the
+// game folder is never left half changed for a reason known in advance:
+// - a name that would leave the folder, or that Windows cannot hold (see
+//   zip_names.h); a name flagged as UTF-8 (general-purpose bit 11) is read as
+//   UTF-8 and taken into GBK, and one with a character GBK lacks is refused;
+// - an encrypted entry, or a compression other than store and deflate;
+// - an entry whose local header or data is not where the directory says, or
+//   whose bytes overlap another entry's (many directory records over one
+//   stream are a known form of archive bomb);
+// - entries that would write more than kMaxTotalSize in all (their declared
+//   sizes); while inflating, an entry that inflates to more than its
+//   declared size stops there, and its partial file goes;
+// - a file and a folder of one name (names compare as Windows compares them,
+//   without regard to case), within the archive or with what is on disk; a
+//   file someone holds open. Two files of one name are written in archive
+//   order: the later one stays.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -39,13 +51,21 @@ enum class Failure {
   kNone,
   kNoArchive,    // -1: no such archive file
   kNotZip,       // cannot be opened or read as a ZIP archive
-  kFolder,       // the target folder (or one an entry names) cannot be made
+  kFolder,       // the target folder (or one an entry names) cannot be made: a file is where it goes
   kUnsafeName,   // an entry's name would leave the folder
+  kBadName,      // an entry's name is one Windows cannot hold, or has a character GBK lacks
   kUnsupported,  // an encrypted entry, or a compression other than store and deflate
   kHeldOpen,     // the file an entry replaces is held open by someone else
-  kDamaged,      // an entry's data is truncated, does not inflate, or fails its CRC
-  kWrite,        // an entry's file could not be written or put in place
+  kDamaged,      // an entry's data is truncated, overlaps another's, does not inflate to its size, or fails its CRC
+  kTooLarge,     // the entries would write more than kMaxTotalSize
+  kWrite,        // an entry's file could not be written or put in place: a folder is where it goes
 };
+
+// The most that one archive may write, by its entries' declared sizes: 1 GiB. The
+// packs the program carries hold a few megabytes; this leaves room for any
+// texture pack many times over, and stops a small archive from filling the
+// disk.
+constexpr uint64_t kMaxTotalSize = uint64_t{1} << 30;
 
 struct Outcome {
   int result = 0;  // 1, -1 or 0, as above

@@ -79,11 +79,10 @@ TEST(ZipExtractionWin32, ChineseNamesArriveAsTheSystemShowsThem) {
   EXPECT_EQ(driver::ReadFileBytes(folder + L"\\\u8AA0\u610F.dds"), data);
 }
 
-// A texture the running game holds open cannot be replaced. Found before
-// anything is written, it leaves the whole folder as it was, whichever entry
-// it is; an entry that fails only while being written (a name Windows does
-// not allow) stops there, and the entries before it stay.
-TEST(ZipExtractionWin32, FileHeldOpenStopsTheArchiveBeforeAnythingIsWritten) {
+// A texture the running game holds open cannot be replaced, and a name
+// Windows cannot hold cannot be written. Both are found before anything is
+// written, and leave the whole folder as it was, whichever entry it is.
+TEST(ZipExtractionWin32, FileHeldOpenOrBadNameStopsTheArchiveBeforeAnythingIsWritten) {
   for (DWORD share : {0ul, static_cast<unsigned long>(FILE_SHARE_READ)}) {
     SCOPED_TRACE(share);
     TestFolder t;
@@ -104,12 +103,13 @@ TEST(ZipExtractionWin32, FileHeldOpenStopsTheArchiveBeforeAnythingIsWritten) {
 
   TestFolder t;
   t.Write("a.zip", BuildZip({{.name = "first.dds", .data = {1, 2}}, {.name = "a?b.dds", .data = {3, 4}}}));
+  t.Write("out/kept.dds", Bytes(10, 'k'));
   const zip::Outcome outcome = zip::ExtractFile(t.Path("a.zip"), t.Path("out"));
   EXPECT_EQ(outcome.result, 0);
-  EXPECT_EQ(outcome.failure, zip::Failure::kWrite);
+  EXPECT_EQ(outcome.failure, zip::Failure::kBadName);
   EXPECT_EQ(outcome.entry, "a?b.dds");
-  EXPECT_EQ(outcome.written, 1);
-  EXPECT_EQ(Names(Wide(t, "out")), std::set<std::wstring>{L"first.dds"});
+  EXPECT_EQ(outcome.written, 0);
+  EXPECT_EQ(Names(Wide(t, "out")), std::set<std::wstring>{L"kept.dds"});
 }
 
 // Skin 8's pack names its HUD atlas with a lower-case c; on Windows it
