@@ -58,9 +58,9 @@ void Show(kit::Window& window) {
 kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
   kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated, kit::ControlWindows::ShownFirst);
   if (!window) {
-    kit::KitMessageBox("载入启动窗口失败"_gbk, MB_ICONERROR, "信息："_gbk);
     // An end like any other: the end routines run before the process goes.
-    rt::EndProgram(1);
+    rt::EndOnRuntimeError("载入启动窗口失败"_gbk);
+    return nullptr;  // only while another error is being reported, which ends the program
   }
   TrackLoaded(*window);
   Show(*window);

@@ -13,9 +13,9 @@ class Window;
 namespace rt {
 
 // Creates the start window; `onCreated` runs inside the call, before the
-// window is shown. When the window cannot be created the run time reports
-// "载入启动窗口失败" in a message box and ends the program with EndProgram(1),
-// so the end routines run as on any other way out.
+// window is shown. A window that cannot be created is a run-time error,
+// "载入启动窗口失败" (rt::EndOnRuntimeError): the error box, then the end,
+// with the end routines as on any other way out.
 kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated);
 // Dispatches messages until no loaded window is left (or WM_QUIT comes).
 // When the last window goes, a WM_QUIT tells the loop, and with it any wait

@@ -65,12 +65,16 @@ void RegisterEndRoutine(EndRoutine routine) { EndRoutines().Register(routine); }
 
 void RunEndRoutines() { EndRoutines().RunOnce(); }
 
-void EndOnRuntimeError() {
+void EndOnRuntimeError(std::string_view text) {
   static std::atomic<bool> reporting{false};
-  NoteFailure();
   if (reporting.exchange(true)) return;
-  RuntimeMessageBox("程序运行出错，即将退出！"_gbk, MB_ICONERROR, "错误："_gbk);
+  RuntimeMessageBox(text, MB_ICONERROR);
   EndProgram(1);
+}
+
+void EndOnRuntimeError() {
+  NoteFailure();
+  EndOnRuntimeError("程序运行出错，即将退出！"_gbk);
 }
 
 void EndProgram(int exitCode) {

@@ -32,13 +32,16 @@ void RunEndRoutines();
 // From any thread: runs the end routines, flushes the C streams and ends the
 // process with the code.
 [[noreturn]] void EndProgram(int exitCode);
-// A run-time error: a failure that nothing handled reached the boundary of a
-// system callback (a window's handler, an idle task, a thread's routine).
-// The program cannot be trusted to go on half done, so the run time shows
-// its error box and then ends through EndProgram(1), end routines included.
-// Called from inside the catch at that boundary, on any thread. A failure
-// while another is already being reported (a handler that the box's own
-// message loop ran) returns at once: the first report ends the program.
+// A run-time error: the run time's error box with `text` (the error icon and
+// the box's own caption), then EndProgram(1), end routines included. From
+// any thread. An error while another is already being reported (a handler
+// that the box's own message loop ran) returns at once: the first report
+// ends the program.
+void EndOnRuntimeError(std::string_view text);
+// A failure that nothing handled reached the boundary of a system callback
+// (a window's handler, an idle task, a thread's routine): the program cannot
+// be trusted to go on half done, so it is a run-time error. Called from
+// inside the catch at that boundary.
 void EndOnRuntimeError();
 
 // --- messages ------------------------------------------------------------

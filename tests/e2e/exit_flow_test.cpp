@@ -186,7 +186,7 @@ TEST(ExitFlow, AFailingHandlerShowsTheErrorBoxAndEndsWithOneTearDown) {
   for (int attempt = 0; attempt < 3 && !box; ++attempt) {
     ASSERT_TRUE(driver::Activate(main));
     driver::ClickControl(main, "版权介绍"_gbk);
-    box = driver::WaitForMessageBox("错误："_gbk, keldra.Pid(), 3000);
+    box = driver::WaitForMessageBox("信息："_gbk, keldra.Pid(), 3000);
   }
   ASSERT_NE(box, nullptr) << "no error box";
   EXPECT_EQ(driver::MessageBoxText(box), "程序运行出错，即将退出！"_gbk);

@@ -46,13 +46,15 @@ BOOL CALLBACK CountBox(HWND hwnd, LPARAM param) {
 // In the dying process: a thread waits for the error box and notes on stderr
 // whether it says what it should ("box;"), waits a little for any further
 // failure, notes how many error boxes show ("boxes:1;"), and presses OK.
+// Without a box within 20 s it ends the process with code 98.
 void AnswerErrorBox() {
   std::thread([] {
-    const std::wstring caption = GbkToWide("错误："_gbk);
+    const std::wstring caption = GbkToWide("信息："_gbk);
     HWND box = WaitForWindow(L"#32770", caption.c_str(), 20000);
     if (!box) {
       std::fprintf(stderr, "no box;");
-      return;
+      std::fflush(stderr);
+      ExitProcess(98);  // the failure went unnoticed: end the child rather than hang the test
     }
     wchar_t text[128] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 128);
