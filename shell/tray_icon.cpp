@@ -1,7 +1,10 @@
 #include "shell/tray_icon.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
+#include "platform/gbk.h"
 #include "shell/ico_file.h"
 #include "shell/trace.h"
 #include "shell/tray_text.h"
@@ -25,7 +28,38 @@ void ForgetMadeIcon(HICON keep) {
   if (madeIcon.Get() != keep) madeIcon.Reset(keep);
 }
 
-bool Notify(DWORD what) { return record && Shell_NotifyIconA(what, record.get()) != FALSE; }
+// Copies a GBK text of the record into a wide member. A text cut to its
+// member's width in bytes always fits the same width in UTF-16 units (each
+// GBK character is one unit); the cut here only guards the bound.
+template <size_t N>
+void CopyWide(wchar_t (&to)[N], const char* gbk) {
+  const std::wstring wide = GbkToWide(gbk);
+  const size_t length = std::min(wide.size(), N - 1);
+  std::copy_n(wide.data(), length, to);
+  to[length] = L'\0';
+}
+
+// The shell is given the record in its wide form, its texts converted from
+// GBK by the program: the narrow call would convert them with the system's
+// code page, which turns Chinese into "?" on a Windows that is not Chinese.
+bool Notify(DWORD what) {
+  if (!record) return false;
+  NOTIFYICONDATAW wide{};
+  wide.cbSize = NOTIFYICONDATAW_V2_SIZE;  // the same members as the record's
+  wide.hWnd = record->hWnd;
+  wide.uID = record->uID;
+  wide.uFlags = record->uFlags;
+  wide.uCallbackMessage = record->uCallbackMessage;
+  wide.hIcon = record->hIcon;
+  CopyWide(wide.szTip, record->szTip);
+  wide.dwState = record->dwState;
+  wide.dwStateMask = record->dwStateMask;
+  CopyWide(wide.szInfo, record->szInfo);
+  wide.uTimeout = record->uTimeout;
+  CopyWide(wide.szInfoTitle, record->szInfoTitle);
+  wide.dwInfoFlags = record->dwInfoFlags;
+  return Shell_NotifyIconW(what, &wide) != FALSE;
+}
 
 }  // namespace
 
@@ -49,7 +83,12 @@ void DestroyTrayRecord() {
 
 void InitTrayModule() {
   Trace("InitTrayModule");
-  taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+  taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+}
+
+bool AllowTaskbarCreated(HWND window) {
+  if (taskbarCreated == 0 || !window) return false;
+  return ChangeWindowMessageFilterEx(window, taskbarCreated, MSGFLT_ALLOW, nullptr) != FALSE;
 }
 
 void AddTrayIcon(HWND window, std::span<const uint8_t> iconBytes, std::optional<std::string_view> tip,
@@ -64,6 +103,11 @@ void AddTrayIcon(HWND window, std::span<const uint8_t> iconBytes, std::optional<
   // The kit's windows are Unicode windows: the wide calls keep them so.
   previousProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(trayWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrayWindowProcEntry)));
+  // Players are told to run the program as administrator; an elevated
+  // window gets Explorer's "TaskbarCreated" only when it lets the message
+  // through, and without it the icon would not come back after a restart
+  // of Explorer.
+  AllowTaskbarCreated(trayWindow);
   if (routine) userRoutine = routine;
   HICON icon = iconBytes.empty() ? nullptr : IconFromIcoBytes(iconBytes, 0);
   ForgetMadeIcon(icon);

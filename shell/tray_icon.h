@@ -11,11 +11,12 @@
 #include <span>
 #include <string_view>
 
-// The record handed to Shell_NotifyIconA: the layout with the balloon
-// members and without the GUID and balloon-icon members, of the architecture
-// being built (504 bytes on x64, 488 on x86). It is kept in a whole
-// NOTIFYICONDATAA so the text members have their full widths; cbSize tells
-// the shell to read only that part.
+// The tray record: the narrow layout with the balloon members and without
+// the GUID and balloon-icon members, of the architecture being built (504
+// bytes on x64, 488 on x86), its texts GBK. It is kept in a whole
+// NOTIFYICONDATAA so the text members have their full widths. The shell is
+// given it in the same layout's wide form, its texts converted from GBK by
+// the program, whatever the system's code page.
 using TrayIconRecord = NOTIFYICONDATAA;
 inline constexpr DWORD kTrayRecordSize = NOTIFYICONDATAA_V2_SIZE;
 static_assert(kTrayRecordSize == (sizeof(void*) == 8 ? 504 : 488));
@@ -39,6 +40,12 @@ void DestroyTrayRecord();
 // window exists.
 void InitTrayModule();
 
+// Lets the shell's "TaskbarCreated" through to `window` when the program
+// runs elevated (the system's message filter keeps it from an elevated
+// window otherwise); AddTrayIcon does it for the window it subclasses.
+// Whether the system took it.
+bool AllowTaskbarCreated(HWND window);
+
 // Adds the icon for `window` and subclasses it. When the icon is installed
 // already, only changes the icon (given bytes) and the tip (given text).
 // Without icon bytes, or with bytes that make no icon, the icon is the
@@ -52,7 +59,7 @@ bool SetTrayIconImage(std::span<const uint8_t> iconBytes);
 // Never reads outside the bytes.
 HICON IconFromIcoBytes(std::span<const uint8_t> iconBytes, int index = 0, int* width = nullptr, int* height = nullptr);
 // Texts are GBK, cut to the record's widths: tip 127 bytes, balloon title
-// 63, balloon text 255. Flag results are what Shell_NotifyIconA returned.
+// 63, balloon text 255. Flag results are what the shell answered.
 bool SetTrayTip(std::string_view tip);
 bool ShowTrayBalloon(std::string_view title, std::string_view text, int32_t iconFlags);
 // Puts the window's own procedure back and removes the icon.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tests/kit/kit_test_support.h"
 #include "tests/shell/ico_maker.h"
 #include "tests/support/keldra_driver.h"
+#include "platform/gbk.h"
 #include "platform/gbk_literal.h"
 
 namespace {
@@ -147,6 +149,40 @@ TEST_F(TrayIconTest, ANewTaskbarGetsTheIconBackWithoutABalloon) {
   EXPECT_EQ(R().hIcon, reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0)));
   EXPECT_STREQ(R().szTip, "Keldra");
   EXPECT_STREQ(R().szInfoTitle, "提示信息："_gbk);  // kept for the record, not shown
+  // The window lets the message through when the program runs elevated,
+  // as players are told to run it (the system's filter would keep it out).
+  EXPECT_TRUE(AllowTaskbarCreated(hwnd_));
+  EXPECT_FALSE(AllowTaskbarCreated(nullptr));
+}
+
+// What the shell holds is what the record holds, in Chinese, whatever the
+// system's code page (this program also runs on a Windows of code page
+// 1252): the tip, and each balloon's text as it shows. Read out of the
+// shell's own tooltips.
+TEST_F(TrayIconTest, TheShellGetsTheTipAndEachBalloonInChinese) {
+  auto shellHolds = [](const std::string& text, bool shown) {
+    return driver::WaitUntil(
+        [&] {
+          for (const driver::ShellTooltip& tip : driver::ShellTooltips()) {
+            if (shown && !tip.shown) continue;
+            if (std::find(tip.tools.begin(), tip.tools.end(), text) != tip.tools.end()) return true;
+          }
+          return false;
+        },
+        8000, 100);
+  };
+  // A tip of this run's own: the shell keeps the tooltips of icons gone.
+  const std::string tip = "托盘提示 "_gbk + std::to_string(GetCurrentProcessId()) + " " + std::to_string(GetTickCount64());
+  AddTrayIcon(hwnd_, {}, tip);
+  EXPECT_TRUE(shellHolds(tip, false)) << "the shell has no tip " << tip;
+  const std::pair<const char*, const char*> balloons[] = {
+      {"温馨提醒："_gbk, "请大家赞助一下作者,谢谢各位,感谢！"_gbk},
+      {"提示信息："_gbk, "Keldra1.8版本功能加载完成！"_gbk},
+  };
+  for (const auto& [title, text] : balloons) {
+    ASSERT_TRUE(ShowTrayBalloon(title, text, 1));
+    EXPECT_TRUE(shellHolds(text, true)) << "no balloon shows " << text;
+  }
 }
 
 TEST_F(TrayIconTest, DestroyingTheWindowRemovesTheIconAndPutsItsProcedureBack) {
