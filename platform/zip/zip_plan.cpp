@@ -107,7 +107,8 @@ std::optional<Span> LocateData(unzFile zip, const unz_file_info64& info, uint64_
 // An entry whose bytes overlap another entry's, the later of the two in the
 // archive; nothing when none do.
 std::optional<size_t> FindOverlap(std::vector<Span> spans) {
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.start != b.start ? a.start < b.start : a.entry < b.entry; });
   std::optional<size_t> found;
   Span furthest{0, 0, 0};  // of the spans before, the one that ends last
   for (const Span& span : spans) {
@@ -177,22 +178,21 @@ std::optional<Outcome> Plan(unzFile zip, Source& source, std::string_view folder
   if (std::optional<size_t> overlapping = FindOverlap(std::move(spans))) {
     return Stop(Failure::kDamaged, plan[*overlapping].name);
   }
-  // Last, what is on disk already, in archive order.
+  // Last, what is on disk already, in archive order: each folder once (a
+  // folder entry's own name among them), and each file.
   for (size_t i = 0; i < plan.size(); ++i) {
+    const Planned& entry = plan[i];
     for (const std::string& needed : newFolders[i]) {
       const files::Target there = files::Inspect(needed);
-      if (there != files::Target::kAbsent && there != files::Target::kFolder) return Stop(Failure::kFolder, plan[i].name);
+      if (there != files::Target::kAbsent && there != files::Target::kFolder) return Stop(Failure::kFolder, entry.name);
     }
-    const Planned& entry = plan[i];
+    if (entry.folder) continue;
     switch (files::Inspect(entry.target)) {
       case files::Target::kHeldOpen:
         return Stop(Failure::kHeldOpen, entry.name);
       case files::Target::kFolder:
-        if (!entry.folder) return Stop(Failure::kWrite, entry.name);
-        break;
+        return Stop(Failure::kWrite, entry.name);
       case files::Target::kFile:
-        if (entry.folder) return Stop(Failure::kFolder, entry.name);
-        break;
       case files::Target::kAbsent:
         break;
     }

@@ -5,12 +5,16 @@
 // Wine alike.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/gbk_literal.h"
 #include "platform/zip/zip_extract.h"
 #include "tests/zip/zip_builder.h"
 #include "tests/zip/zip_test_folder.h"
@@ -143,6 +147,205 @@ TEST(ZipExtraction, HostileAndBrokenArchivesAsOneTable) {
     }
     // The file at fault is never half replaced: old, or (all good) new.
     EXPECT_EQ(t.Read("out/second.dds"), c.result == 1 && c.bytes == good ? second : old);
+  }
+}
+
+// Archives whose fault shows before anything is written: each first entry
+// is a good file, and the folder holds what was there before; afterwards the
+// folder is exactly as it was, whichever entry is at fault.
+TEST(ZipExtraction, FaultsSeenInAdvanceWriteNothing) {
+  const Bytes first = TextureLikeBytes(70'000, 5);
+  const Bytes texture = TextureLikeBytes(300'000, 6);
+  const Bytes zeros(1 << 20, 0);
+  const std::string longName = std::string(252, 'x') + ".dds";  // 256 characters
+  const uint16_t kUtf8 = 1 << 11;
+  struct Case {
+    std::string what;
+    std::vector<Entry> entries;  // after the good first one
+    std::vector<std::string> files, folders;  // on disk below "out" beforehand
+    zip::Failure failure;
+    std::string entry;
+  };
+  std::vector<Entry> bomb = {{.name = "layer.dds", .data = zeros}};
+  for (int i = 10; i < 60; ++i) bomb.push_back({.name = "copy" + std::to_string(i) + ".dds", .data = {}, .dataOf = 1});
+  std::vector<Case> cases = {
+      {"two names over one stream", {{.name = "second.dds", .data = {}, .dataOf = 0}}, {}, {}, zip::Failure::kDamaged,
+       "second.dds"},
+      {"one stream named 50 times", bomb, {}, {}, zip::Failure::kDamaged, "copy10.dds"},
+      {"more than the bound in all",
+       {{.name = "second.dds", .data = texture, .size = 700u << 20}, {.name = "third.dds", .data = texture, .size = 400u << 20}},
+       {}, {}, zip::Failure::kTooLarge, "third.dds"},
+      {"one entry over the bound", {{.name = "second.dds", .data = texture, .size = (1u << 30) + 1}}, {}, {},
+       zip::Failure::kTooLarge, "second.dds"},
+      {"a stored entry whose sizes disagree",
+       {{.name = "second.dds", .data = texture, .deflate = false, .size = 1000}}, {}, {}, zip::Failure::kDamaged,
+       "second.dds"},
+      {"a file, then a folder of its name", {{.name = "a.dds", .data = texture}, {.name = "a.dds/x.dds", .data = texture}},
+       {}, {}, zip::Failure::kFolder, "a.dds/x.dds"},
+      {"a folder, then a file of its name in other case",
+       {{.name = "sub/x.dds", .data = texture}, {.name = "SUB", .data = texture}}, {}, {}, zip::Failure::kWrite, "SUB"},
+      {"a folder entry, then a file of its name", {{.name = "Sub/", .data = {}, .deflate = false}, {.name = "sub", .data = {1}}},
+       {}, {}, zip::Failure::kWrite, "sub"},
+      {"a file on disk where a folder goes", {{.name = "deep/sub/x/y.dds", .data = texture}}, {"deep/sub"}, {},
+       zip::Failure::kFolder, "deep/sub/x/y.dds"},
+      {"a folder on disk where a file goes", {{.name = "x.dds", .data = texture}}, {}, {"x.dds"}, zip::Failure::kWrite,
+       "x.dds"},
+      {"a folder on disk where a file goes, deeper", {{.name = "sub/x.dds", .data = texture}}, {}, {"sub/x.dds"},
+       zip::Failure::kWrite, "sub/x.dds"},
+      {"a name Windows cannot hold", {{.name = "a?b.dds", .data = texture}}, {}, {}, zip::Failure::kBadName, "a?b.dds"},
+      {"a name ending in a dot", {{.name = "sub./x.dds", .data = texture}}, {}, {}, zip::Failure::kBadName, "sub./x.dds"},
+      {"a name too long", {{.name = longName, .data = texture}}, {}, {}, zip::Failure::kBadName, longName},
+      {"a UTF-8 name with a character GBK lacks",
+       {{.name = "\xEA\xB0\x80.dds", .data = texture, .flags = kUtf8}}, {}, {}, zip::Failure::kBadName,
+       "\xEA\xB0\x80.dds"},
+      {"GBK bytes flagged as UTF-8", {{.name = "原文件.dds"_gbk, .data = texture, .flags = kUtf8}}, {}, {},
+       zip::Failure::kBadName, "原文件.dds"_gbk},
+  };
+  // A local header that is not where the directory says.
+  Bytes moved = BuildZip({{.name = "first.dds", .data = first}, {.name = "second.dds", .data = texture}});
+  const size_t second = 30 + 9 + ziptest::Deflate(first).size();
+  ASSERT_EQ(moved[second], 'P');
+  moved[second] = 'Q';
+
+  for (size_t k = 0; k <= cases.size(); ++k) {
+    const bool last = k == cases.size();
+    SCOPED_TRACE(last ? "a local header that is not where the directory says" : cases[k].what);
+    TestFolder t;
+    Case c = last ? Case{"", {}, {}, {}, zip::Failure::kDamaged, "second.dds"} : cases[k];
+    if (last) {
+      t.Write("a.zip", moved);
+    } else {
+      std::vector<Entry> entries = {{.name = "first.dds", .data = first}};
+      entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+      t.Write("a.zip", BuildZip(entries));
+    }
+    t.Write("out/first.dds", Bytes(10, 'o'));
+    for (const std::string& file : c.files) t.Write("out/" + file, Bytes(10, 'f'));
+    for (const std::string& folder : c.folders) std::filesystem::create_directories(t.Root() / "out" / folder);
+    const std::set<std::string> before = t.Tree();
+
+    const zip::Outcome outcome = zip::ExtractFile(t.Path("a.zip"), t.Path("out"));
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(outcome.entry, c.entry);
+    EXPECT_EQ(outcome.written, 0);
+    EXPECT_EQ(t.Tree(), before);
+    EXPECT_EQ(t.Read("out/first.dds"), Bytes(10, 'o'));
+    // The same from memory.
+    const zip::Outcome fromMemory = zip::ExtractBytes(t.Read("a.zip"), t.Path("out"));
+    EXPECT_EQ(fromMemory.failure, c.failure);
+    EXPECT_EQ(t.Tree(), before);
+  }
+}
+
+// An entry's data must inflate to exactly its declared size. More is a lie
+// about the entry even when the CRC of the declared part agrees: it stops at
+// that entry, and its partial file goes (the old one stays).
+TEST(ZipExtraction, DataMustInflateToItsDeclaredSize) {
+  const Bytes first = TextureLikeBytes(70'000, 7);
+  const Bytes data = TextureLikeBytes(3'000'000, 8);  // several output buffers
+  const uint32_t half = 1'500'000;
+  const auto crcOf = [](const Bytes& b, size_t n) { return static_cast<uint32_t>(crc32(0, b.data(), static_cast<uInt>(n))); };
+  const struct {
+    std::string what;
+    Entry second;
+  } cases[] = {
+      {"more than declared, the declared part's CRC",
+       {.name = "second.dds", .data = data, .crc = crcOf(data, half), .size = half}},
+      {"less than declared", {.name = "second.dds", .data = data, .size = static_cast<uint32_t>(data.size() + 1)}},
+      {"an empty entry that inflates to something", {.name = "second.dds", .data = data, .crc = 0u, .size = 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder t;
+    t.Write("a.zip", BuildZip({{.name = "first.dds", .data = first}, c.second}));
+    t.Write("out/second.dds", Bytes(10, 'o'));
+    const zip::Outcome outcome = zip::ExtractFile(t.Path("a.zip"), t.Path("out"));
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.failure, zip::Failure::kDamaged);
+    EXPECT_EQ(outcome.entry, "second.dds");
+    EXPECT_EQ(outcome.written, 1);
+    EXPECT_EQ(t.Read("out/first.dds"), first);
+    EXPECT_EQ(t.Read("out/second.dds"), Bytes(10, 'o'));
+    EXPECT_EQ(t.Tree(), (std::set<std::string>{"a.zip", "out", "out/first.dds", "out/second.dds"}));
+  }
+}
+
+// Names as other tools write them: bsdtar's "./" entries, UTF-8 names with
+// their flag, names given twice, and a name near the longest one a file can
+// have, which the short temporary name of its replacement keeps writable.
+TEST(ZipExtraction, NamesAsOtherToolsWriteThem) {
+  TestFolder t;
+  const Bytes a = TextureLikeBytes(5000, 9), b = TextureLikeBytes(6000, 10);
+  const std::string longName = std::string(246, 'n') + ".dds";  // 250 characters
+  t.Write("a.zip", BuildZip({
+                       {.name = "./", .data = {}, .deflate = false},
+                       {.name = "./sub/", .data = {}, .deflate = false},
+                       {.name = "./sub/x.dds", .data = a},
+                       {.name = "./sub/./y.dds", .data = b},
+                       {.name = "\xE4\xB8\xAD\xE6\x96\x87.dds", .data = a, .flags = 1 << 11},  // UTF-8
+                       {.name = "原文件.dds"_gbk, .data = b},                                     // GBK, unflagged
+                       {.name = "twice.dds", .data = a},
+                       {.name = "twice.dds", .data = b},
+                       {.name = longName, .data = b},
+                   }));
+  t.Write("out/" + longName, Bytes(10, 'o'));
+  const zip::Outcome outcome = zip::ExtractFile(t.Path("a.zip"), t.Path("out"));
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.failure, zip::Failure::kNone);
+  EXPECT_EQ(outcome.written, 9);
+  EXPECT_EQ(t.Read("out/sub/x.dds"), a);
+  EXPECT_EQ(t.Read("out/sub/y.dds"), b);
+  EXPECT_EQ(t.Read("out/中文.dds"_gbk), a);
+  EXPECT_EQ(t.Read("out/原文件.dds"_gbk), b);
+  EXPECT_EQ(t.Read("out/twice.dds"), b);  // the later one stays
+  EXPECT_EQ(t.Read("out/" + longName), b);
+  EXPECT_EQ(t.Tree(), (std::set<std::string>{"a.zip", "out", "out/sub", "out/sub/x.dds", "out/sub/y.dds",
+                                              "out/中文.dds"_gbk, "out/原文件.dds"_gbk, "out/twice.dds",
+                                              "out/" + longName}));
+}
+
+// Archives laid out in ways real ones are: data put before the archive (a
+// self-extracting stub), a directory too large to be held in memory at once,
+// more entries than 16 bits count (ZIP64 end records); from a file and from
+// memory alike.
+TEST(ZipExtraction, ArchivesOfEveryLayout) {
+  const Bytes a = TextureLikeBytes(3000, 11);
+  Bytes stub(40'000, 'M');
+  const Bytes plain = BuildZip({{.name = "x.dds", .data = a}, {.name = "sub/y.dds", .data = a}});
+  stub.insert(stub.end(), plain.begin(), plain.end());
+  std::vector<Entry> wide;  // a directory of about 33 MB
+  for (int i = 0; i < 520; ++i) {
+    wide.push_back({.name = "w" + std::to_string(i) + ".dds", .data = {static_cast<uint8_t>(i)}, .centralExtra = 65'535});
+  }
+  std::vector<Entry> many = {{.name = "x.dds", .data = a}};
+  for (int i = 0; i < 65'600; ++i) many.push_back({.name = "dir/", .data = {}, .deflate = false});
+  many.push_back({.name = "dir/y.dds", .data = a});
+  const struct {
+    std::string what;
+    Bytes archive;
+    int entries;
+    std::vector<std::string> someFiles;
+  } cases[] = {
+      {"after a stub", stub, 2, {"x.dds", "sub/y.dds"}},
+      {"a directory larger than memory holds at once", BuildZip(wide), 520, {"w0.dds", "w259.dds", "w519.dds"}},
+      {"more entries than 16 bits count", BuildZip(many), 65'602, {"x.dds", "dir/y.dds"}},
+  };
+  ASSERT_GT(cases[1].archive.size(), 32u << 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder t;
+    t.Write("a.zip", c.archive);
+    const zip::Outcome fromFile = zip::ExtractFile(t.Path("a.zip"), t.Path("file"));
+    const zip::Outcome fromMemory = zip::ExtractBytes(c.archive, t.Path("memory"));
+    for (const zip::Outcome& outcome : {fromFile, fromMemory}) {
+      EXPECT_EQ(outcome.result, 1);
+      EXPECT_EQ(outcome.written, c.entries);
+    }
+    for (const std::string& name : c.someFiles) {
+      EXPECT_EQ(t.Read("file/" + name), t.Read("memory/" + name)) << name;
+      EXPECT_FALSE(t.Read("file/" + name).empty()) << name;
+    }
   }
 }
 

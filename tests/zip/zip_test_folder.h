@@ -1,6 +1,6 @@
 // A temporary folder for extraction tests, written and read through the C++
 // library, so the same test runs natively and under Wine. Names below it are
-// ASCII here; GBK names are checked through the wide API in the Win32 tests.
+// GBK, as the program's are (on the host, the bytes as they are).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +24,7 @@ class TestFolder {
   std::string Path(const std::string& relative) const;
   void Write(const std::string& relative, const Bytes& bytes) const;
   Bytes Read(const std::string& relative) const;
-  // Everything below the root, as relative paths with "/".
+  // Everything below the root, as relative GBK paths with "/".
   std::set<std::string> Tree() const;
 
  private:
