@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/gbk.h"
 #include "shell/page_sets.h"
 #include "shell/web_pages.h"
 #include "tests/support/keldra_driver.h"
@@ -314,6 +316,33 @@ TEST(Startup, TheExitButtonDuringAPictureWaitEndsAtOnceWithOneTearDown) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "destroy TrayIconRecord"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ProgramEntry returns"), 0);
   EXPECT_FALSE(ShellHasTrayIcon(main));
+}
+
+// The layout is in fixed pixels and the font of a fixed size: on a display
+// scaled above 100 % the system must scale the window, so the program claims
+// no DPI awareness, neither in the manifest it carries nor at run time (the
+// image names none of the calls that would claim it).
+TEST(Startup, TheProgramLeavesDisplayScalingToTheSystem) {
+  const std::wstring path = driver::ProgramFolder() + L"Keldra.exe";
+  HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(image, nullptr);
+  std::string manifest;
+  if (HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {  // RT_MANIFEST
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+    if (bytes) manifest.assign(bytes, SizeofResource(image, found));
+  }
+  FreeLibrary(image);
+  ASSERT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos) << "not the program's manifest";
+  std::string lower = manifest;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(lower.find("dpiaware"), std::string::npos) << manifest;  // dpiAware and dpiAwareness
+
+  const std::vector<uint8_t> file = driver::ReadFileBytes(path);
+  ASSERT_FALSE(file.empty());
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  for (const char* call : {"SetProcessDPIAware", "SetProcessDpiAwareness", "SetThreadDpiAwarenessContext"}) {
+    EXPECT_EQ(bytes.find(call), std::string_view::npos) << call;  // SetProcessDpiAwarenessContext too
+  }
 }
 
 }  // namespace
