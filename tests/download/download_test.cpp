@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -300,6 +301,172 @@ TEST_F(Download, EveryFaultEndsTheTaskWithItsReasonAndLeavesNoFile) {
   EXPECT_TRUE(FilesLeft().empty());
   recorder.Reset();
   EXPECT_EQ(Run(Params("ftp://127.0.0.1/map.zip", "map.zip")).extra, kDownloadBadAddress);
+}
+
+// Bounds the test can reach quickly; the program keeps download_params.h's.
+class TestLimits {
+ public:
+  explicit TestLimits(const download::Limits& limits) { download::SetLimitsForTests(limits); }
+  ~TestLimits() { download::SetLimitsForTests({}); }
+  TestLimits(const TestLimits&) = delete;
+  TestLimits& operator=(const TestLimits&) = delete;
+};
+
+std::string Chunk(std::string_view bytes) {
+  char size[32];
+  snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+  return size + std::string(bytes) + "\r\n";
+}
+
+// A server that will not stop, or will not let go: each ends within its
+// bound, as a failure of its own kind or, where every byte came, a success.
+// Whatever happens, nothing but the whole file is left.
+TEST_F(Download, EndlessHugeTricklingOrLingeringServersEndWithinTheirBounds) {
+  const std::string body = driver::TestBody(60000);
+  const size_t total = body.size();
+  const std::string block = driver::TestBody(64 * 1024);
+  constexpr int64_t kHugeTotal = 999999999999999999;  // 10^18 - 1, the largest the head parser reads
+  download::Limits small;
+  small.maxFileBytes = 1 << 20;
+  small.progressWindowMs = 1500;
+  small.progressMinBytes = 4096;
+  struct Case {
+    const char* name;
+    HttpTestServer::Answer answer;
+    int32_t outcome;
+    download::Limits limits;
+    int withinMs;          // well inside what the fault would take without the bound
+    std::string expected = {};  // the file's bytes, for a success
+  };
+  // A trickle: one byte per connection now and then, each within the
+  // receive time-out (1 s here), for far longer than the progress window.
+  auto trickle = [](HttpExchange& x) {
+    for (int i = 0; i < 200 && x.Send("x"); ++i) x.Pause(300);
+  };
+  const std::vector<Case> cases = {
+      {"endless chunked body", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+         for (int i = 0; i < 100000 && x.Send(Chunk(block)); ++i) {
+         }
+       }, kDownloadTooLarge, small, 10000},
+      {"endless body ended by close", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.0 200 OK\r\n\r\n");
+         for (int i = 0; i < 100000 && x.Send(block); ++i) {
+         }
+       }, kDownloadTooLarge, small, 10000},
+      // The program's own bound refuses these before a byte is written.
+      {"a 206 announcing 10^18 - 1 bytes", [&](const HttpRequestSeen& r, HttpExchange& x) {
+         const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
+         x.Send(Head206(first, kHugeTotal - 1, kHugeTotal));
+         x.Send(block);
+         x.Pause(20000);
+       }, kDownloadTooLarge, {}, 5000},
+      {"a Content-Length of 10^18 - 1", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kHugeTotal) + "\r\n\r\n");
+         x.Send(block);
+         x.Pause(20000);
+       }, kDownloadTooLarge, {}, 5000},
+      {"one byte above the bound", [&](const HttpRequestSeen& r, HttpExchange& x) {
+         driver::AnswerWithRange(body, r, x);
+       }, kDownloadTooLarge, {.maxFileBytes = static_cast<int64_t>(total) - 1}, 5000},
+      {"exactly the bound", [&](const HttpRequestSeen& r, HttpExchange& x) {
+         driver::AnswerWithRange(body, r, x);
+       }, kDownloadComplete, {.maxFileBytes = static_cast<int64_t>(total)}, 5000, body},
+      {"a trickle from the start", [&](const HttpRequestSeen& r, HttpExchange& x) {
+         const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
+         x.Send(Head206(first, total - 1, total));
+         trickle(x);
+       }, kDownloadTooSlow, small, 8000},
+      {"a trickle after a good start", [&](const HttpRequestSeen& r, HttpExchange& x) {
+         const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
+         x.Send(Head206(first, total - 1, total));
+         x.Send(std::string_view(body).substr(first, 5000));
+         trickle(x);
+       }, kDownloadTooSlow, small, 8000},
+      {"a trickle of a head", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\n");
+         for (int i = 0; i < 200 && x.Send("X-Slow: 1\r\n"); ++i) x.Pause(300);
+       }, kDownloadTooSlow, small, 8000},
+      // Done when the bytes are in: the receive time-out (10 s) is not waited.
+      {"connections kept open after their parts", [&](const HttpRequestSeen& r, HttpExchange& x) {
+         const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
+         x.Send(Head206(first, total - 1, total));
+         x.Send(std::string_view(body).substr(first));
+         x.Pause(30000);
+       }, kDownloadComplete, {}, 5000, body},
+      {"one stream kept open after its body", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\n\r\n" + body);
+         x.Pause(30000);
+       }, kDownloadComplete, {}, 5000, body},
+      // An empty archive is an archive.
+      {"a 0-byte archive", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+       }, kDownloadComplete, {}, 5000, ""},
+      {"a 0-byte archive, connection kept open", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+         x.Pause(30000);
+       }, kDownloadComplete, {}, 5000, ""},
+      {"a 0-byte chunked archive", [&](const HttpRequestSeen&, HttpExchange& x) {
+         x.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n");
+       }, kDownloadComplete, {}, 5000, ""},
+  };
+  for (const Case& c : cases) {
+    recorder.Reset();
+    TestLimits limits(c.limits);
+    HttpTestServer server(c.answer);
+    DownloadParams p = Params(server.Address() + "map.zip", "map.zip");
+    p.receiveTimeoutMs = 1000;  // the trickles stay within it; the lingering servers far outlast it
+    if (c.outcome == kDownloadComplete) p.receiveTimeoutMs = 10000;
+    ASSERT_TRUE(AddDownloadTask(object_, p)) << c.name;
+    const bool ended = recorder.WaitEnded(c.withinMs);
+    EXPECT_TRUE(ended) << c.name << ": not over within " << c.withinMs << " ms";
+    if (!ended) StopDownload(object_);
+    ASSERT_TRUE(driver::WaitUntil([&] { return GetDownloadedBytes(object_) == 0 && !recorder.Of(DownloadEnded).empty(); }, 5000))
+        << c.name;
+    const Note end = recorder.Of(DownloadEnded).front();
+    EXPECT_EQ(end.extra, c.outcome) << c.name;
+    if (c.outcome == kDownloadComplete) {
+      EXPECT_EQ(end.value, static_cast<int32_t>(c.expected.size())) << c.name;
+      auto sizes = recorder.Of(DownloadSizeKnown);
+      EXPECT_TRUE(sizes.size() == 1 && sizes[0].value == static_cast<int32_t>(c.expected.size())) << c.name;
+      EXPECT_EQ(FilesLeft(), std::vector<std::wstring>{L"map.zip"}) << c.name;
+      EXPECT_TRUE(driver::FileExists(Local("map.zip")) && driver::ReadFileBytes(Local("map.zip")) == Bytes(c.expected))
+          << c.name;
+      DeleteFileW(Local("map.zip").c_str());
+    } else {
+      EXPECT_TRUE(FilesLeft().empty()) << c.name;
+    }
+    for (const std::wstring& name : FilesLeft()) DeleteFileW((folder_.Path() + L"\\" + name).c_str());  // the next case starts clean
+  }
+}
+
+// While the bytes come, the map's own name is not there: only a temporary
+// file of ours is. A file that takes the name meanwhile is kept, and the
+// download goes to the next numbered name instead.
+TEST_F(Download, TheFileTakesItsNameOnlyWhenWholeAndNeverOverAFileThatAppearedMeanwhile) {
+  const std::string body = driver::TestBody(300000);
+  std::atomic<bool> goOn{false};
+  HttpTestServer server([&](const HttpRequestSeen& r, HttpExchange& x) {
+    const size_t first = static_cast<size_t>(std::max<int64_t>(r.rangeStart, 0));
+    x.Send(Head206(first, body.size() - 1, body.size()));
+    x.Send(std::string_view(body).substr(first, 1000));
+    for (int i = 0; i < 1000 && !goOn; ++i) x.Pause(10);
+    x.Send(std::string_view(body).substr(first + 1000));
+  });
+  ASSERT_TRUE(AddDownloadTask(object_, Params(server.Address() + "map.zip", "map.zip")));
+  ASSERT_TRUE(driver::WaitUntil([&] { return GetDownloadedBytes(object_) >= 5000; }, 5000));
+  std::vector<std::wstring> during = FilesLeft();
+  ASSERT_EQ(during.size(), 1u);
+  EXPECT_TRUE(during[0].rfind(L"~kd", 0) == 0 && during[0].size() > 7 &&
+              during[0].substr(during[0].size() - 4) == L".tmp")
+      << WideToGbk(during[0]);
+  ASSERT_TRUE(WriteTestFile(Local("map.zip"), "someone else's"));
+  goOn = true;
+  ASSERT_TRUE(recorder.WaitEnded(10000));
+  EXPECT_EQ(recorder.Of(DownloadEnded).front().extra, kDownloadComplete);
+  EXPECT_TRUE(driver::ReadFileBytes(Local("map.zip")) == Bytes("someone else's"));
+  EXPECT_TRUE(driver::ReadFileBytes(Local("map(1).zip")) == Bytes(body));
+  EXPECT_EQ(FilesLeft(), (std::vector<std::wstring>{L"map(1).zip", L"map.zip"}));
 }
 
 TEST_F(Download, RedirectsAndServersWithoutRangesStillGiveTheWholeFile) {

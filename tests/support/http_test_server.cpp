@@ -138,6 +138,23 @@ void AnswerWithRange(const std::string& body, const HttpRequestSeen& request, Ht
   exchange.Send(std::string_view(body).substr(first));
 }
 
+void AnswerWithRangeSlowly(const std::string& body, const HttpRequestSeen& request, HttpExchange& exchange,
+                           size_t piece, int pauseMs) {
+  const size_t first = static_cast<size_t>(std::max<int64_t>(request.rangeStart, 0));
+  const size_t total = body.size();
+  if (request.rangeStart < 0) {
+    exchange.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\nConnection: close\r\n\r\n");
+  } else {
+    exchange.Send("HTTP/1.1 206 Partial Content\r\nContent-Length: " + std::to_string(total - first) +
+                  "\r\nContent-Range: bytes " + std::to_string(first) + "-" + std::to_string(total - 1) + "/" +
+                  std::to_string(total) + "\r\nConnection: close\r\n\r\n");
+  }
+  for (size_t at = first; at < total; at += piece) {
+    if (!exchange.Send(std::string_view(body).substr(at, piece))) return;
+    exchange.Pause(pauseMs);
+  }
+}
+
 void AnswerWhole(const std::string& body, HttpExchange& exchange) {
   exchange.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n");
   exchange.Send(body);

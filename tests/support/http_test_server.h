@@ -72,5 +72,9 @@ std::string TestBody(size_t n);
 // (206, with the right Content-Range), as a server that honours Range.
 void AnswerWithRange(const std::string& body, const HttpRequestSeen& request, HttpExchange& exchange);
 void AnswerWhole(const std::string& body, HttpExchange& exchange);
+// The same as AnswerWithRange, paced: `piece` bytes, then a pause of
+// `pauseMs`, until the part is sent (or the client has gone).
+void AnswerWithRangeSlowly(const std::string& body, const HttpRequestSeen& request, HttpExchange& exchange,
+                           size_t piece, int pauseMs);
 
 }  // namespace driver
