@@ -7,12 +7,12 @@
 #endif
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <limits>
 
 #include "input/regex_pattern.h"
-#include "input/text_routines.h"
 #include "platform/com_apartment.h"
 #include "platform/gbk.h"
 #include "platform/gbk_literal.h"
@@ -42,6 +42,27 @@ std::ptrdiff_t StepBudget(std::ptrdiff_t base, std::ptrdiff_t length) {
 }
 
 struct BudgetSpent {};
+
+// The quote option: every "#引号" of the pattern becomes '"', case-sensitive,
+// found only where a character begins (a byte from 0x80 up goes together
+// with the byte after it), as the run time's replace finds it.
+std::string QuotedPattern(std::string_view pattern) {
+  constexpr std::string_view kMark = "#引号"_gbk;
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t p = 0; p < pattern.size();) {
+    if (pattern.substr(p).starts_with(kMark)) {
+      out += '"';
+      p += kMark.size();
+      continue;
+    }
+    const std::size_t step = std::min<std::size_t>(static_cast<unsigned char>(pattern[p]) >= 0x80 ? 2 : 1,
+                                                   pattern.size() - p);
+    out.append(pattern.substr(p, step));
+    p += step;
+  }
+  return out;
+}
 
 // A pointer into the widened subject that charges every move to a budget and
 // throws BudgetSpent when it is used up. The engine unwinds its own state on
@@ -112,8 +133,8 @@ void AppendSpans(const boost::match_results<BudgetIterator>& m, const wchar_t* b
   for (uint32_t k = 0; k <= groups; ++k) {
     const auto& sub = m[static_cast<int>(k)];
     if (sub.matched) {
-      spans.push_back({static_cast<uint32_t>(sub.first.get() - begin),
-                       static_cast<uint32_t>(sub.second.get() - sub.first.get())});
+      spans.push_back({static_cast<std::size_t>(sub.first.get() - begin),
+                       static_cast<std::size_t>(sub.second.get() - sub.first.get())});
     } else {
       spans.push_back({0, RegexObject::kNotMatched});
     }
@@ -255,11 +276,9 @@ bool RegexObject::FindMatches(std::string_view pattern, std::string_view subject
   spans_.clear();
   groupCount_ = 0;
   try {
-    pattern_ = quote ? ReplaceMany(pattern, {{"#引号"_gbk, "\""}}, ReplaceOptions{std::nullopt, 1, true})
-                     : std::string(pattern);
+    pattern_ = quote ? QuotedPattern(pattern) : std::string(pattern);
     hasObject_ = true;
     std::wstring wide = GbkToWide(subject);
-    if (wide.size() >= kNotMatched) return false;
 
     const std::optional<TranslatedPattern> translated = TranslateScriptPattern(GbkToWide(pattern_), multiline);
     if (!translated) return false;
@@ -303,18 +322,18 @@ int32_t RegexObject::SubMatchCount() const noexcept {
   return MatchCount() > 0 ? static_cast<int32_t>(groupCount_) : 0;
 }
 
-std::string RegexObject::SpanText(const Span& span, int* position) const {
+std::string RegexObject::SpanText(const Span& span, std::size_t* position) const {
   if (span.length == kNotMatched) {
     if (position) *position = 0;
     return {};
   }
   if (position) {
-    *position = static_cast<int>(WideToGbk(std::wstring_view(wideSubject_).substr(0, span.start)).size()) + 1;
+    *position = WideToGbk(std::wstring_view(wideSubject_).substr(0, span.start)).size() + 1;
   }
   return WideToGbk(std::wstring_view(wideSubject_).substr(span.start, span.length));
 }
 
-std::string RegexObject::MatchText(int i, int* position) const noexcept {
+std::string RegexObject::MatchText(int i, std::size_t* position) const noexcept {
   if (position) *position = 0;
   try {
     if (i < 1 || i > MatchCount()) return {};
@@ -324,7 +343,7 @@ std::string RegexObject::MatchText(int i, int* position) const noexcept {
   }
 }
 
-std::string RegexObject::SubMatchText(int i, int j, int* position) const noexcept {
+std::string RegexObject::SubMatchText(int i, int j, std::size_t* position) const noexcept {
   if (position) *position = 0;
   try {
     if (i < 1 || i > MatchCount() || j < 1 || static_cast<uint32_t>(j) > groupCount_) return {};

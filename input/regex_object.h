@@ -14,6 +14,7 @@
 // complex to match within the work limit keeps the matches found before the
 // limit was reached.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,23 +52,23 @@ class RegexObject {
   int32_t MatchCount() const noexcept;
   // Match i (from 1); "" when out of range. `position`, when given, gets the
   // 1-based byte position of the text in the subject (0 when there is none).
-  std::string MatchText(int i, int* position = nullptr) const noexcept;
+  std::string MatchText(int i, std::size_t* position = nullptr) const noexcept;
   // Group j (from 1) of match i (from 1); "" for a group that took no part.
-  std::string SubMatchText(int i, int j, int* position = nullptr) const noexcept;
+  std::string SubMatchText(int i, int j, std::size_t* position = nullptr) const noexcept;
   // Number of groups of the pattern when there is a match, else 0.
   int32_t SubMatchCount() const noexcept;
 
   // A stretch of the widened subject, as the results keep it; `length`
   // kNotMatched for a group that took no part in the match.
   struct Span {
-    uint32_t start;
-    uint32_t length;
+    std::size_t start;
+    std::size_t length;
   };
-  static constexpr uint32_t kNotMatched = 0xFFFFFFFFu;
+  static constexpr std::size_t kNotMatched = static_cast<std::size_t>(-1);
 
  private:
   void ClearRegex() noexcept;
-  std::string SpanText(const Span& span, int* position) const;
+  std::string SpanText(const Span& span, std::size_t* position) const;
 
   bool comCounted_ = false;  // ComInit done, ComUninit still due
   bool comStarted_ = false;  // what that ComInit gave

@@ -1,7 +1,6 @@
 #include "input/script_file.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "input/text_routines.h"
 #include "platform/gbk_literal.h"
@@ -39,28 +38,40 @@ std::string AddedLineText(const AddLineRow& row, std::string_view source) {
   return line;
 }
 
-int CountLines(std::string_view text) {
-  std::vector<std::string> parts;
-  return SplitText(parts, text, kLineEnd);
+std::size_t CountLines(std::string_view text) {
+  // Counted, not cut: the editor may hold a text of any size.
+  TextParts parts(text, kLineEnd);
+  std::string_view part;
+  std::size_t count = 0;
+  while (parts.Next(part)) ++count;
+  return count;
 }
 
-std::string RemoveLine(std::string_view text, int n) {
-  std::string t(text);
-  if (FindText(t, kLineEnd) == -1) t += kLineEnd;
+std::string RemoveLine(std::string_view text, std::size_t n) {
+  std::string withEnd;
+  if (FindText(text, kLineEnd) == kTextNotFound) {
+    withEnd.reserve(text.size() + kLineEnd.size());
+    withEnd.append(text).append(kLineEnd);
+    text = withEnd;
+  }
   // The lines are cut where CountLines cuts them. The run time's split steps
   // over a byte 0x80 together with the byte after it, CountLines does not
   // (0x80 is a character of its own in code page 936): with that split a
   // line ending in 0x80 hid its CR LF, the count ran past the lines, and the
   // delete button removed nothing. The empty text after a final CR LF is no
-  // line, as in the run time's split.
-  std::vector<std::string> lines;
-  SplitText(lines, t, kLineEnd);
-  if (lines.back().empty()) lines.pop_back();
-  if (n >= 1 && static_cast<std::size_t>(n) <= lines.size()) lines.erase(lines.begin() + (n - 1));
+  // line, as in the run time's split. The lines are joined as they are cut,
+  // so that a long text costs no list of copies.
   std::string joined;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) joined += kLineEnd;
-    joined += lines[i];
+  TextParts parts(text, kLineEnd);
+  std::string_view line;
+  std::size_t number = 0;
+  bool first = true;
+  while (parts.Next(line)) {
+    if (parts.AtEnd() && line.empty()) break;
+    if (++number == n) continue;
+    if (!first) joined += kLineEnd;
+    joined += line;
+    first = false;
   }
   return joined;
 }

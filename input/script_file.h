@@ -5,6 +5,7 @@
 // A script file is the start line, CR LF, and the editor text unchanged:
 // GBK, no byte-order mark, no header, nothing after the editor text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,12 +42,12 @@ std::string AddedLineText(const AddLineRow& row, std::string_view source);
 
 // Parts of the text cut at every CR LF by SplitText, the empty part after a
 // final CR LF included; the empty text counts 1.
-int CountLines(std::string_view text);
+std::size_t CountLines(std::string_view text);
 // The text without its line n (from 1), lines cut at CR LF as CountLines
 // cuts them, except that a last empty part is no line; a text without CR LF
 // is taken as one line. The remaining lines are joined with CR LF, none
 // after the last.
-std::string RemoveLine(std::string_view text, int n);
+std::string RemoveLine(std::string_view text, std::size_t n);
 // What one click of the delete button leaves of the editor text:
 // "A" CR LF "B" CR LF, then "A" CR LF "B", then "A", then "".
 std::string WithoutLastLine(std::string_view editorText);

@@ -194,14 +194,14 @@ TEST(RegexObject, EmptyResultsAndRanges) {
 TEST(RegexObject, PositionsAreBytePositions) {
   RegexObject regex;
   ASSERT_TRUE(regex.FindMatches(kCallPattern, "按键(A)延时(100)"_gbk));
-  int position = -1;
+  std::size_t position = 99;
   EXPECT_EQ(regex.MatchText(2, &position), "延时(100)"_gbk);
-  EXPECT_EQ(position, 8);
+  EXPECT_EQ(position, 8u);
   EXPECT_EQ(regex.SubMatchText(2, 2, &position), "100");
-  EXPECT_EQ(position, 13);
+  EXPECT_EQ(position, 13u);
   ASSERT_TRUE(regex.FindMatches("(x)?y", "y"));
   EXPECT_EQ(regex.SubMatchText(1, 1, &position), "");
-  EXPECT_EQ(position, 0);
+  EXPECT_EQ(position, 0u);
 }
 
 TEST(RegexObject, ReplaceMatchesSubstitutions) {

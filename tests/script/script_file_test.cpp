@@ -38,13 +38,13 @@ TEST(ScriptFile, AddLineRowsFollowThePage) {
 TEST(ScriptFile, CountingAndRemovingLines) {
   struct Case {
     std::string_view text;
-    int count;
+    std::size_t count;
   } counts[] = {{"", 1}, {"A", 1}, {"A\r\n", 2}, {"A\r\nB", 2}, {"A\r\nB\r\n", 3}, {"\r\n\r\n", 3}};
   for (const Case& c : counts) EXPECT_EQ(CountLines(c.text), c.count) << c.text;
 
   struct Removal {
     std::string_view text;
-    int n;
+    std::size_t n;
     std::string_view result;
   } removals[] = {
       {"A\r\nB\r\nC", 2, "A\r\nC"},

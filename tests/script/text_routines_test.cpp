@@ -3,24 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <numeric>
+#include <random>
 #include "platform/gbk_literal.h"
 
 namespace {
 
 const std::string kCrLf = "\r\n";
+constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
 
 TEST(NthLine, Cases) {
   struct Case {
     std::string text;
-    int n;
+    std::size_t n;
     std::string expected;
   } cases[] = {
       {"", 1, ""},
       {"a", 1, "a"},
       {"a\r\n", 2, ""},
       {"a\r\nb", 0, ""},
-      {"a\r\nb", -1, ""},
+      {"a\r\nb", kHuge, ""},
       {"a\r\nb", 2, "b"},
       {"a\r\nb", 3, ""},
       {"启动热键(Q)\r\n按键(Q)"_gbk, 1, "启动热键(Q)"_gbk},
@@ -33,7 +36,7 @@ TEST(SplitText, Cases) {
   struct Case {
     std::string text;
     std::string delimiter;
-    int maximum;
+    std::size_t maximum;
     std::vector<std::string> parts;
   } cases[] = {
       {"a,b,,c", ",", 0, {"a", "b", "", "c"}},
@@ -49,47 +52,87 @@ TEST(SplitText, Cases) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> parts = {"old"};
-    const int count = c.maximum == 0 ? SplitText(parts, c.text, c.delimiter)
-                                     : SplitText(parts, c.text, c.delimiter, c.maximum);
+    const std::size_t count = c.maximum == 0 ? SplitText(parts, c.text, c.delimiter)
+                                             : SplitText(parts, c.text, c.delimiter, c.maximum);
     EXPECT_EQ(parts, c.parts) << c.text;
-    EXPECT_EQ(count, static_cast<int>(c.parts.size())) << c.text;
+    EXPECT_EQ(count, c.parts.size()) << c.text;
   }
   std::vector<std::string> parts;
-  EXPECT_EQ(SplitText(parts, "x,y"), 2);  // "," by default
+  EXPECT_EQ(SplitText(parts, "x,y"), 2u);  // "," by default
 }
 
 TEST(FindText, Cases) {
   struct Case {
     std::string text;
     std::string part;
-    int start;
+    std::size_t start;
     bool ignoreCase;
-    int expected;
+    std::size_t expected;
   } cases[] = {
-      {"\xB0\xB4\xBC\xFC", "\xB4\xBC", 1, false, -1},  // at the second byte of a character
+      {"\xB0\xB4\xBC\xFC", "\xB4\xBC", 1, false, kTextNotFound},  // at the second byte of a character
       {"abc", "B", 1, true, 2},
-      {"abc", "B", 1, false, -1},
-      {"\xB0\x41", "\xB0\x61", 1, true, -1},  // second bytes compare exactly
+      {"abc", "B", 1, false, kTextNotFound},
+      {"\xB0\x41", "\xB0\x61", 1, true, kTextNotFound},  // second bytes compare exactly
       {"\xB0\x41", "\xB0\x41", 1, true, 1},
-      {"abc", "c", 4, false, -1},  // start beyond the text
-      {"abc", "c", 9, false, -1},
-      {"abc", "", 1, false, -1},
-      {"", "a", 1, false, -1},
+      {"abc", "c", 4, false, kTextNotFound},  // start beyond the text
+      {"abc", "c", 9, false, kTextNotFound},
+      {"abc", "c", kHuge, false, kTextNotFound},
+      {"abc", "", 1, false, kTextNotFound},
+      {"", "a", 1, false, kTextNotFound},
       {"abcabc", "bc", 3, false, 5},
-      {"abcabc", "bc", 0, false, 2},  // a start below 1 counts as 1
-      {"abcabc", "bc", -7, false, 2},
-      {"ab", "abc", 1, false, -1},
+      {"abcabc", "bc", 0, false, 2},  // a start of 0 counts as 1
+      {"ab", "abc", 1, false, kTextNotFound},
       // 0x80 is a character of its own, so the "A" after it is a boundary.
       {"\x80\x41", "A", 1, false, 2},
       // After a rejected candidate inside 按 (B0 B4) the scan goes on and
       // finds the real one.
       {"\xB0\xB4x\xB4", "\xB4", 1, false, 4},
       {"xAbC", "abc", 1, true, 2},
-      {"x[", "{", 1, true, -1},  // "{" ^ 0x20 is "[" but not a letter
+      {"x[", "{", 1, true, kTextNotFound},  // "{" ^ 0x20 is "[" but not a letter
+      // A run of lead bytes before the candidate: even, it ends on a
+      // boundary; odd, its last byte takes the candidate's first.
+      {"\xB0\xB0\xB0\xB0\r\n", "\r\n", 1, false, 5},
+      {"\xB0\xB0\xB0\r\n\r\n", "\r\n", 1, false, 6},
+      // A byte below 0x81 ends a character also as a second byte.
+      {"\xB0\x41\xB0\xB0\r\n", "\r\n", 1, false, 5},
+      {"\xB0\x41\xB0\r\n", "\r\n", 1, false, kTextNotFound},
+      // The search from a later start still counts characters from the
+      // text's first byte.
+      {"\xB0\r\n\r\n", "\r\n", 3, false, 4},
+      {"\xB0\r\n\r\n", "\r\n", 2, false, 4},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindText(c.text, c.part, c.start, c.ignoreCase), c.expected)
         << "text=" << c.text << " part=" << c.part << " start=" << c.start;
+  }
+}
+
+// FindText on texts of bytes that make and break characters, against its
+// rule as stated: walk the characters from the text's first byte, and take
+// the first character start at or after `start` where the part's bytes
+// stand.
+TEST(FindText, FindsTheFirstOccurrenceOnACharacterStart) {
+  const char alphabet[] = {'\r', '\n', 'A', '\x80', '\x81', '\xB0'};
+  std::mt19937 random(7);
+  for (int round = 0; round < 20'000; ++round) {
+    std::string text(random() % 12, ' ');
+    for (char& c : text) c = alphabet[random() % std::size(alphabet)];
+    std::string part(1 + random() % 2, ' ');
+    for (char& c : part) c = alphabet[random() % std::size(alphabet)];
+    const std::size_t start = random() % (text.size() + 2);
+
+    std::vector<bool> startsCharacter(text.size(), false);
+    for (std::size_t i = 0; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1) {
+      startsCharacter[i] = true;
+    }
+    std::size_t expected = kTextNotFound;
+    for (std::size_t offset = start < 1 ? 0 : start - 1; offset + part.size() <= text.size(); ++offset) {
+      if (startsCharacter[offset] && text.compare(offset, part.size(), part) == 0) {
+        expected = offset + 1;
+        break;
+      }
+    }
+    ASSERT_EQ(FindText(text, part, start), expected) << "round " << round;
   }
 }
 
@@ -108,19 +151,20 @@ TEST(MidAndRightText, Cases) {
   EXPECT_EQ(MidText("abc", 4, 1), "");
   EXPECT_EQ(MidText("abc", 0, 1), "");
   EXPECT_EQ(MidText("abc", 1, 0), "");
-  EXPECT_EQ(MidText("abc", 1, -3), "");
+  EXPECT_EQ(MidText("abc", 2, kHuge), "bc");  // a length beyond any text is cut, not wrapped
+  EXPECT_EQ(MidText("abc", kHuge, 1), "");
   EXPECT_EQ(MidText("abc", 3, 1), "c");
   EXPECT_EQ(MidText("\xB0\xB4\xBC\xFC", 2, 2), "\xB4\xBC");  // no double-byte check
   EXPECT_EQ(RightText("abc", 5), "abc");
   EXPECT_EQ(RightText("abc", 0), "");
-  EXPECT_EQ(RightText("abc", -1), "");
+  EXPECT_EQ(RightText("abc", kHuge), "abc");
   EXPECT_EQ(RightText("abc", 2), "bc");
   EXPECT_EQ(RightText("", 1), "");
 }
 
 TEST(TextBuffers, AllocMoveAddress) {
   EXPECT_EQ(AllocTextBuffer(0), nullptr);
-  EXPECT_EQ(AllocTextBuffer(-5), nullptr);
+  EXPECT_EQ(AllocTextBuffer(kHuge), nullptr);  // n + 1 would wrap to an empty block
   HeapTextBuffer buffer = AllocTextBuffer(5);
   ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(buffer[5], '\0');
@@ -135,14 +179,14 @@ TEST(TextBuffers, AllocMoveAddress) {
 // Overlapping moves in both directions and at every distance below and
 // around the four-byte step, against memmove.
 TEST(TextBuffers, MoveBytesOverlapping) {
-  for (int n = 0; n <= 13; ++n) {
+  for (std::size_t n = 0; n <= 13; ++n) {
     for (int shift = -6; shift <= 6; ++shift) {
       char a[40], b[40];
       std::iota(a, a + 40, 'A');
       std::memcpy(b, a, sizeof a);
       const int from = 12, to = 12 + shift;
       MoveBytes(a + to, a + from, n);
-      std::memmove(b + to, b + from, static_cast<size_t>(n));
+      std::memmove(b + to, b + from, n);
       EXPECT_EQ(std::string(a, 40), std::string(b, 40)) << "n=" << n << " shift=" << shift;
     }
   }
@@ -159,7 +203,7 @@ TEST(ReplaceMany, Cases) {
       {"aAbB", {{"a", "x"}}, {}, "xxbB"},              // either case by default
       {"aAbB", {{"a", "x"}}, {std::nullopt, 1, true}, "xAbB"},
       {"aaaa", {{"a", "x"}}, {2, 1, false}, "xxaa"},   // only the first two
-      {"aaaa", {{"a", "x"}}, {0, 1, false}, "xxxx"},   // a count below 1 is all
+      {"aaaa", {{"a", "x"}}, {0, 1, false}, "xxxx"},   // a count of 0 is all
       {"abab", {{"a", "x"}}, {std::nullopt, 2, false}, "abxb"},  // bytes before the start kept
       {"abab", {{"a", "x"}}, {std::nullopt, 0, false}, "xbxb"},
       {"ab", {{"a", "x"}}, {std::nullopt, 9, false}, "ab"},
@@ -225,6 +269,17 @@ TEST(RemoveBlankLines, Cases) {
   }
   std::string text = "a\r\n\r\nb";
   EXPECT_EQ(RemoveBlankLines(text, true), "a\r\nb");
+}
+
+// When the search reaches its work limit part-way (a run of line feeds
+// with no CR after it costs the pattern its length squared), the blank
+// lines found before that point are removed all the same, and the rest of
+// the text stays as it is.
+TEST(RemoveBlankLines, AWorkLimitKeepsTheLinesFoundBeforeIt) {
+  const std::string run(20'000, '\n');
+  std::string text = "\r\na\r\n\r\nb\r\n  \r\nc" + run + "d";
+  EXPECT_EQ(RemoveBlankLines(text), "a\r\nb\r\nc" + run + "d");
+  EXPECT_EQ(text, "a\r\n\r\nb\r\n  \r\nc" + run + "d");
 }
 
 // The load of a saved script: start line S, then K, a line of two blanks,
