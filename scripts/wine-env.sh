@@ -45,6 +45,17 @@ init_prefix() {
   w reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null
   w reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null
   w reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+  # A Western Windows still shows Chinese in its own windows (the taskbar's
+  # balloons and tips): its UI fonts link to an East Asian font. Wine's
+  # prefix under another locale links nothing, so the font here is linked
+  # as Windows links SimSun.
+  if [ "$locale" != zh_CN.UTF-8 ]; then
+    local face
+    for face in Tahoma 'Microsoft Sans Serif' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Segoe UI'; do
+      w reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+        /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null
+    done
+  fi
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   touch "$dir/prefix.ready"
