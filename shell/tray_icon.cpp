@@ -1,8 +1,10 @@
 #include "shell/tray_icon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/gbk.h"
 #include "shell/ico_file.h"
@@ -31,9 +33,9 @@ void ForgetMadeIcon(HICON keep) {
 // Copies a GBK text of the record into a wide member. A text cut to its
 // member's width in bytes always fits the same width in UTF-16 units (each
 // GBK character is one unit); the cut here only guards the bound.
-template <size_t N>
-void CopyWide(wchar_t (&to)[N], const char* gbk) {
-  const std::wstring wide = GbkToWide(gbk);
+template <size_t N, size_t M>
+void CopyWide(wchar_t (&to)[N], const char (&gbk)[M]) {
+  const std::wstring wide = GbkToWide(std::string_view(gbk, strnlen(gbk, M)));
   const size_t length = std::min(wide.size(), N - 1);
   std::copy_n(wide.data(), length, to);
   to[length] = L'\0';
