@@ -343,6 +343,71 @@ TEST_F(MapPage, AFailedDownloadSaysWhyAndChangesNothingWhileRedirectsAndIgnoredR
   }
 }
 
+// A file of the game folder that another program (here the test) holds
+// open without sharing, as the running game holds its list.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const std::wstring& path)
+      : file_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldOpen() {
+    if (Held()) CloseHandle(file_);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE file_;
+};
+
+// An empty archive is an archive: installed and listed. A list the game
+// holds open cannot be written, and an archive it holds cannot be deleted:
+// neither 修改 nor 恢复 then says it succeeded, and each says which file
+// and why; once the files are let go, 恢复 succeeds.
+TEST_F(MapPage, AnEmptyArchiveIsInstalledAndFilesHeldOpenAreToldNotPassedOver) {
+  HttpTestServer server([](const HttpRequestSeen&, HttpExchange& x) {
+    x.Send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  HWND main = Start(server.Address());
+  ASSERT_NE(main, nullptr);
+  const std::string name = "夜间沙滩.zip"_gbk;
+  EXPECT_EQ(Install(main, 5), "修改成功！"_gbk);
+  EXPECT_TRUE(driver::FileExists(GameFile(name)));
+  EXPECT_TRUE(driver::ReadFileBytes(GameFile(name)).empty());
+  EXPECT_TRUE(ListFile() == ListWith(name));
+
+  const std::vector<uint8_t> list = ListFile();
+  {
+    HeldOpen heldList(GameFile("ClientZips.txt"));
+    ASSERT_TRUE(heldList.Held());
+    std::string text = Install(main, 1);
+    EXPECT_EQ(text.rfind("修改失败："_gbk, 0), 0u) << text;
+    EXPECT_NE(text.find("占用"_gbk), std::string::npos) << text;
+    EXPECT_TRUE(driver::FileExists(GameFile("城市之风.zip"_gbk)));  // the archive itself came
+
+    HeldOpen heldArchive(GameFile(name));
+    ASSERT_TRUE(heldArchive.Held());
+    driver::ClickControl(main, "恢复"_gbk);
+    HWND box = driver::WaitForMessageBox("提醒 :"_gbk, keldra_->Pid());
+    ASSERT_NE(box, nullptr);
+    text = driver::MessageBoxText(box);
+    driver::PressOk(box);
+    EXPECT_EQ(text.rfind("还原失败："_gbk, 0), 0u) << text;
+    EXPECT_NE(text.find("ClientZips.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_EQ(text.find("城市之风"_gbk), std::string::npos) << text;  // it could go, and went
+  }
+  EXPECT_TRUE(ListFile() == list);  // (readable again now)
+  EXPECT_EQ(GameFiles(), (std::vector<std::wstring>{L"ClientZips.txt", GbkToWide(name)}));
+  driver::ClickControl(main, "恢复"_gbk);
+  HWND box = driver::WaitForMessageBox("提醒 :"_gbk, keldra_->Pid());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(driver::MessageBoxText(box), "还原成功！"_gbk);
+  driver::PressOk(box);
+  EXPECT_TRUE(ListFile() == DefaultList());
+  EXPECT_EQ(GameFiles(), std::vector<std::wstring>{L"ClientZips.txt"});
+}
+
 TEST_F(MapPage, AnUnreachableServerIsAFailureToo) {
   HWND main = Start("http://127.0.0.1:" + std::to_string(driver::UnusedPort()) + "/");
   ASSERT_NE(main, nullptr);
