@@ -218,7 +218,7 @@ struct Fault {
   int32_t receiveTimeoutMs = 10000;
 };
 
-std::string Head206(size_t first, size_t last, size_t total) {
+std::string Head206(int64_t first, int64_t last, int64_t total) {
   return "HTTP/1.1 206 Partial Content\r\nContent-Length: " + std::to_string(last - first + 1) +
          "\r\nContent-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
          std::to_string(total) + "\r\n\r\n";
