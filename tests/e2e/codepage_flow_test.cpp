@@ -102,7 +102,7 @@ std::optional<driver::ShellTooltip> ShownBalloon(const std::string& text) {
 }
 
 TEST_F(CodePageFlow, TheGameFolderShowsAsStoredAndTheBalloonInChinese) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   // The two balloons come back to back, so the shell shows the second: its
   // text as the shell holds it, and on the screen its title and text as
   // glyphs, not as "?" marks or boxes (measured on a screenshot, which is
@@ -141,7 +141,7 @@ TEST_F(CodePageFlow, AHudSkinInstallsIntoTheChineseGameFolder) {
   driver::HudGameFolder folder(kGameParent);
   ASSERT_TRUE(folder.Made());
   ASSERT_EQ(WideToGbk(folder.Game()), kGameFolder);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(herotest::ShowPage(main_, "界面美化"_gbk));
   EXPECT_EQ(driver::ControlText(main_, "编辑框EX1"_gbk), kGameFolder);
   ASSERT_TRUE(Pick("列表框EX1"_gbk, 4));
@@ -168,7 +168,7 @@ TEST_F(CodePageFlow, AMapInstallsIntoTheChineseGameFolder) {
   driver::KeldraOptions options;
   options.exe = driver::ProgramFolder() + L"KeldraMapTest.exe";
   options.environment = {{L"KELDRA_TEST_MAP_SERVER", GbkToWide(server)}};
-  Start(options);
+  ASSERT_NO_FATAL_FAILURE(Start(options));
 
   ASSERT_TRUE(herotest::ShowPage(main_, "地图美化"_gbk));
   const MapSkinEntry& map = *MapSkinAt(2);
