@@ -46,25 +46,9 @@ class MappedText {
     size_ = kHead.size() + kFill + kTail.size();
     mapped_ = (size_ + kBlock - 1) / kBlock * kBlock;
     const int block = memfd_create("long-text", 0);
-    if (block < 0 || ftruncate(block, kBlock) != 0) return;
-    void* fill = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED, block, 0);
-    if (fill == MAP_FAILED) return;
-    std::memset(fill, 'x', kBlock);
-    munmap(fill, kBlock);
-    // Reserve the stretch, then lay the block over it piece by piece.
-    void* base = mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) return;
-    base_ = static_cast<char*>(base);
-    for (std::size_t at = 0; at < mapped_; at += kBlock) {
-      if (mmap(base_ + at, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, block, 0) == MAP_FAILED) {
-        close(block);
-        return;
-      }
-    }
-    close(block);
-    std::memcpy(base_, kHead.data(), kHead.size());
-    std::memcpy(base_ + kHead.size() + kFill, kTail.data(), kTail.size());
-    ready_ = true;
+    if (block < 0) return;
+    ready_ = Map(block);
+    close(block);  // the mappings keep the block
   }
   ~MappedText() {
     if (base_) munmap(base_, mapped_);
@@ -73,65 +57,70 @@ class MappedText {
   std::string_view View() const { return {base_, size_}; }
 
  private:
+  bool Map(int block) {
+    if (ftruncate(block, kBlock) != 0) return false;
+    void* fill = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED, block, 0);
+    if (fill == MAP_FAILED) return false;
+    std::memset(fill, 'x', kBlock);
+    munmap(fill, kBlock);
+    // Reserve the stretch, then lay the block over it piece by piece.
+    void* base = mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) return false;
+    base_ = static_cast<char*>(base);
+    // Read-only and filled in at once, the blocks share their pages; the
+    // first and the last can be written, each written page a copy.
+    for (std::size_t at = 0; at < mapped_; at += kBlock) {
+      const bool end = at == 0 || at + kBlock >= mapped_;
+      const int protection = end ? PROT_READ | PROT_WRITE : PROT_READ;
+      const int flags = end ? MAP_PRIVATE | MAP_FIXED : MAP_PRIVATE | MAP_FIXED | MAP_POPULATE;
+      if (mmap(base_ + at, kBlock, protection, flags, block, 0) == MAP_FAILED) return false;
+    }
+    std::memcpy(base_, kHead.data(), kHead.size());
+    std::memcpy(base_ + kHead.size() + kFill, kTail.data(), kTail.size());
+    return true;
+  }
+
   char* base_ = nullptr;
   std::size_t size_ = 0;
   std::size_t mapped_ = 0;
   bool ready_ = false;
 };
 
-class LongText : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { text_ = new MappedText; }
-  static void TearDownTestSuite() {
-    delete text_;
-    text_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(text_->Ready()) << "could not map the text"; }
-  // The whole text, and the text up to the end of its second line.
-  static std::string_view Text() { return text_->View(); }
-  static std::string_view TwoLines() { return Text().substr(0, kLineEnd2 - 1); }
+// One test, so that the text is mapped and first read once (each test runs
+// in a process of its own): that first reading of 2 GiB through the page
+// tables is most of its time.
+TEST(LongText, LinesAndPositionsPastTwoGigabytes) {
+  const MappedText mapped;
+  ASSERT_TRUE(mapped.Ready()) << "could not map the text";
+  const std::string_view text = mapped.View();
+  // The text up to the end of its second line, the long one.
+  const std::string_view twoLines = text.substr(0, kLineEnd2 - 1);
+  ASSERT_EQ(text.size(), kFill + 19);
+  ASSERT_EQ(text.substr(0, 4), "A\r\nx");
+  ASSERT_EQ(text.substr(kEndOfX - 2, 2), "xx");
+  ASSERT_EQ(text.substr(kEndOfX), kTail);
 
- private:
-  static MappedText* text_;
-};
-
-MappedText* LongText::text_ = nullptr;
-
-TEST_F(LongText, TheTextIsAsDescribed) {
-  EXPECT_EQ(Text().size(), kFill + 19);
-  EXPECT_EQ(Text().substr(0, 4), "A\r\nx");
-  EXPECT_EQ(Text().substr(kEndOfX - 2, 2), "xx");
-  EXPECT_EQ(Text().substr(kEndOfX), kTail);
-}
-
-// The delete button's count and removal, and the load's first line.
-TEST_F(LongText, Lines) {
-  EXPECT_EQ(CountLines(Text()), 4u);
-  EXPECT_EQ(CountLines(TwoLines()), 2u);
-
-  EXPECT_EQ(NthLine(Text(), 1), "A");
-  EXPECT_EQ(NthLine(Text(), 3), kLine3);
-  EXPECT_EQ(NthLine(Text(), 4), "");
-  EXPECT_EQ(NthLine(Text(), 5), "");
-
-  EXPECT_EQ(RemoveLine(Text(), 2), "A\r\n" + kLine3);
+  // The delete button's count and removal, and the load's first line. Each
+  // call here reads the whole text, so the cases are few.
+  EXPECT_EQ(CountLines(text), 4u);
+  EXPECT_EQ(NthLine(text, 1), "A");
+  EXPECT_EQ(NthLine(text, 3), kLine3);
+  EXPECT_EQ(RemoveLine(text, 2), "A\r\n" + kLine3);
   // The last line is the long one: the delete button leaves the first.
-  EXPECT_EQ(WithoutLastLine(TwoLines()), "A");
-  EXPECT_EQ(RemoveLine(TwoLines(), 2), "A");
-}
+  EXPECT_EQ(WithoutLastLine(twoLines), "A");
 
-// The routines under those lines, at positions past 2^31.
-TEST_F(LongText, PositionsPastTwoGigabytes) {
-  EXPECT_EQ(FindText(Text(), "\r\n", 4), kLineEnd2);
-  EXPECT_EQ(FindText(Text(), "\r\n", kLine3At), kCAt + 1);
-  // The LF after B0 CR starts a character of its own.
-  EXPECT_EQ(FindText(Text(), "\n", 4), kFakeLineEnd + 1);
-  EXPECT_EQ(FindText(Text(), "c", kLine3At, true), kCAt);
-  EXPECT_EQ(FindText(Text(), "A", kCAt), kTextNotFound);
-
-  EXPECT_EQ(MidText(Text(), kLine3At, kLine3.size()), kLine3);
-  EXPECT_EQ(MidText(Text(), kCAt, kFill), "C\r\n");
-  EXPECT_EQ(RightText(Text(), 3), "C\r\n");
+  // The routines under those lines, at positions past 2^31.
+  EXPECT_EQ(FindText(text, "\r\n", 4), kLineEnd2);
+  // From near the end: the CR LF inside B0 CR is passed over, and the LF
+  // after it starts a character of its own.
+  EXPECT_EQ(FindText(text, "\r\n", kEndOfX - 8), kLineEnd2);
+  EXPECT_EQ(FindText(text, "\n", kEndOfX - 8), kFakeLineEnd + 1);
+  EXPECT_EQ(FindText(text, "\r\n", kLine3At), kCAt + 1);
+  EXPECT_EQ(FindText(text, "c", kLine3At, true), kCAt);
+  EXPECT_EQ(FindText(text, "A", kCAt), kTextNotFound);
+  EXPECT_EQ(MidText(text, kLine3At, kLine3.size()), kLine3);
+  EXPECT_EQ(MidText(text, kCAt, kFill), "C\r\n");
+  EXPECT_EQ(RightText(text, 3), "C\r\n");
 }
 
 }  // namespace
