@@ -8,11 +8,12 @@
 // ended), and only after the notifier has returned is the object free for
 // the next task.
 //
-// The bytes go to a temporary file beside the target (rt::CreateTemporaryBeside),
-// which takes the target's name only once the whole file is in: a task that
-// does not end complete, or a program that ends mid-download, leaves nothing
-// under the target's name, and the temporary goes with the task (or, after a
-// killed run, before the next temporary in that folder).
+// The bytes go to a temporary file beside the target
+// (rt::CreateTemporaryBeside), which takes the target's name only once the
+// whole file is in: a task that does not end complete, or a program that
+// ends mid-download, leaves nothing under the target's name, and the
+// temporary goes with the task (or, after a killed run, before the next
+// temporary in that folder).
 #pragma once
 #include <cstdint>
 #include <memory>

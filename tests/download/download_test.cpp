@@ -421,7 +421,8 @@ TEST_F(Download, EndlessHugeTricklingOrLingeringServersEndWithinTheirBounds) {
     const bool ended = recorder.WaitEnded(c.withinMs);
     EXPECT_TRUE(ended) << c.name << ": not over within " << c.withinMs << " ms";
     if (!ended) StopDownload(object_);
-    ASSERT_TRUE(driver::WaitUntil([&] { return GetDownloadedBytes(object_) == 0 && !recorder.Of(DownloadEnded).empty(); }, 5000))
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return GetDownloadedBytes(object_) == 0 && !recorder.Of(DownloadEnded).empty(); }, 5000))
         << c.name;
     const Note end = recorder.Of(DownloadEnded).front();
     EXPECT_EQ(end.extra, c.outcome) << c.name;
@@ -436,7 +437,8 @@ TEST_F(Download, EndlessHugeTricklingOrLingeringServersEndWithinTheirBounds) {
     } else {
       EXPECT_TRUE(FilesLeft().empty()) << c.name;
     }
-    for (const std::wstring& name : FilesLeft()) DeleteFileW((folder_.Path() + L"\\" + name).c_str());  // the next case starts clean
+    // The next case starts clean.
+    for (const std::wstring& name : FilesLeft()) DeleteFileW((folder_.Path() + L"\\" + name).c_str());
   }
 }
 

@@ -226,7 +226,8 @@ TEST(MapFlow, AReadOnlyListMakesBothButtonsSayWhatFailedAndStaysAsItWas) {
   EXPECT_NE(text.find("只读"_gbk), std::string::npos) << text;
   EXPECT_TRUE(driver::ReadFileBytes(list) == gamesOwn);
   // The archive itself came whole; only the list is missing it.
-  EXPECT_TRUE(driver::ReadFileBytes(game.File(map.fileName)) == driver::ReadFileBytes(driver::TestMapServerFile(map.index)));
+  EXPECT_TRUE(driver::ReadFileBytes(game.File(map.fileName)) ==
+              driver::ReadFileBytes(driver::TestMapServerFile(map.index)));
 
   text = player.Restore();
   EXPECT_EQ(text.rfind("还原失败："_gbk, 0), 0u) << text;

@@ -203,7 +203,8 @@ TEST(DownloadDisplay, TheRestoreSucceedsOnlyWhenTheListIsWrittenAndNoArchiveIsLe
     EXPECT_EQ(text.find("ClientZips.txt") != std::string::npos, c.list != FileProblem::kNone) << text;
     for (const MapSkinEntry& map : MapSkinTable()) {
       const bool named = text.find(map.fileName) != std::string::npos;
-      const bool left = std::any_of(c.left.begin(), c.left.end(), [&](const ArchiveLeft& a) { return a.fileName == map.fileName; });
+      const bool left =
+          std::any_of(c.left.begin(), c.left.end(), [&](const ArchiveLeft& a) { return a.fileName == map.fileName; });
       EXPECT_EQ(named, left) << text;
     }
     texts.insert(text);
