@@ -221,6 +221,13 @@ TEST(RegexObject, QuoteOption) {
   EXPECT_EQ(regex.SubMatchText(1, 1), "a");
   ASSERT_TRUE(regex.FindMatches("#引号"_gbk, "#引号"_gbk));
   EXPECT_EQ(regex.MatchCount(), 1);
+  // Every mark goes, but only where a character begins: a byte from 0x80 up
+  // takes the "#" after it.
+  regex.FindMatches("#引号#引号x"_gbk, "", false, true, true, true);
+  EXPECT_EQ(regex.GetPattern(), "\"\"x");
+  const std::string inside = "\xB0" + std::string("#引号"_gbk);
+  regex.FindMatches(inside, "", false, true, true, true);
+  EXPECT_EQ(regex.GetPattern(), inside);
 }
 
 TEST(RegexObject, CloneHoldsTheSameResults) {
