@@ -339,7 +339,7 @@ TEST_F(Download, EndlessHugeTricklingOrLingeringServersEndWithinTheirBounds) {
     std::string expected = {};  // the file's bytes, for a success
   };
   // A trickle: one byte per connection now and then, each within the
-  // receive time-out (1 s here), for far longer than the progress window.
+  // receive time-out, for far longer than the progress window.
   auto trickle = [](HttpExchange& x) {
     for (int i = 0; i < 200 && x.Send("x"); ++i) x.Pause(300);
   };
@@ -415,8 +415,10 @@ TEST_F(Download, EndlessHugeTricklingOrLingeringServersEndWithinTheirBounds) {
     TestLimits limits(c.limits);
     HttpTestServer server(c.answer);
     DownloadParams p = Params(server.Address() + "map.zip", "map.zip");
-    p.receiveTimeoutMs = 1000;  // the trickles stay within it; the lingering servers far outlast it
-    if (c.outcome == kDownloadComplete) p.receiveTimeoutMs = 10000;
+    // The trickles keep within the receive time-out (their bytes come every
+    // 300 ms), so only the progress bound can end them; the lingering
+    // servers keep the line open far beyond it.
+    p.receiveTimeoutMs = c.outcome == kDownloadComplete ? 10000 : 3000;
     ASSERT_TRUE(AddDownloadTask(object_, p)) << c.name;
     const bool ended = recorder.WaitEnded(c.withinMs);
     EXPECT_TRUE(ended) << c.name << ": not over within " << c.withinMs << " ms";
