@@ -1,7 +1,8 @@
 // Times the ZIP extraction component against Info-ZIP unzip -o on the same
 // archives, in the same run: the largest pack the program carries (the stock
-// textures) and a 200 MB archive of many texture-like files that the
-// benchmark makes once in its work folder. Both write into folders that
+// textures), a 200 MB archive of many texture-like files, and an archive of
+// 70,000 small files (its directory as large as its data), the last two made
+// once in its work folder. Both write into folders that
 // already hold the files (the warm-up run made them), as an install over an
 // earlier one does.
 //
@@ -73,6 +74,25 @@ void MakeManyFileArchive(const fs::path& path) {
   std::fclose(f);
 }
 
+// 70,000 files of 0-600 bytes in 70 folders: more entries than 16 bits
+// count, so it has ZIP64 end records, as Info-ZIP zip writes them.
+void MakeSmallFileArchive(const fs::path& path) {
+  std::vector<ziptest::Entry> entries;
+  for (int i = 0; i < 70'000; ++i) {
+    const size_t size = (static_cast<size_t>(i) * 7919) % 600;
+    char name[64];
+    std::snprintf(name, sizeof name, "group%02d/item_%05d.txt", i / 1000, i);
+    entries.push_back({.name = name, .data = ziptest::TextureLikeBytes(size, static_cast<uint32_t>(i))});
+  }
+  const std::vector<uint8_t> bytes = ziptest::BuildZip(entries);
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+    std::exit(1);
+  }
+  std::fclose(f);
+}
+
 void Bench(const std::string& label, const std::string& archive, const fs::path& work, int rounds) {
   const std::string ours = (work / ("out-keldra-" + label)).string();
   const std::string theirs = (work / ("out-unzip-" + label)).string();
@@ -131,6 +151,11 @@ int main(int argc, char** argv) {
     std::printf("making %s ...\n", many.string().c_str());
     MakeManyFileArchive(many);
   }
+  const fs::path small = work / "small.zip";
+  if (!fs::exists(small)) {
+    std::printf("making %s ...\n", small.string().c_str());
+    MakeSmallFileArchive(small);
+  }
   if (kHaveUnzip) {
     // What starting unzip costs (the shell, then the program), which the
     // small pack's figure mostly is.
@@ -140,5 +165,6 @@ int main(int argc, char** argv) {
   }
   Bench("pack", pack, work, 9);
   Bench("many", many.string(), work, 5);
+  Bench("small", small.string(), work, 5);
   return 0;
 }

@@ -38,6 +38,30 @@ class FileReader : public Reader {
   uint64_t size_;
 };
 
+// The entry's local time as a time stamp. The entries of one archive mostly
+// share a few times, and each conversion looks at the time zone file again:
+// the last one is kept.
+std::time_t LocalTime(const Timestamp& t) {
+  thread_local Timestamp lastTime{};
+  thread_local std::time_t last = static_cast<std::time_t>(-1);
+  auto same = [&](const Timestamp& a) {
+    return a.year == t.year && a.month == t.month && a.day == t.day && a.hour == t.hour && a.minute == t.minute &&
+           a.second == t.second;
+  };
+  if (same(lastTime) && last != static_cast<std::time_t>(-1)) return last;
+  std::tm local{};
+  local.tm_year = t.year - 1900;
+  local.tm_mon = t.month - 1;
+  local.tm_mday = t.day;
+  local.tm_hour = t.hour;
+  local.tm_min = t.minute;
+  local.tm_sec = t.second;
+  local.tm_isdst = -1;
+  lastTime = t;
+  last = std::mktime(&local);
+  return last;
+}
+
 class FileReplacement : public Replacement {
  public:
   // Under a temporary name of ours in the target's folder, as on Windows
@@ -69,24 +93,15 @@ class FileReplacement : public Replacement {
   }
   bool Commit(const Timestamp& t) override {
     if (fd_ < 0) return false;
-    std::tm local{};
-    local.tm_year = t.year - 1900;
-    local.tm_mon = t.month - 1;
-    local.tm_mday = t.day;
-    local.tm_hour = t.hour;
-    local.tm_min = t.minute;
-    local.tm_sec = t.second;
-    local.tm_isdst = -1;
-    const std::time_t when = std::mktime(&local);
+    const std::time_t when = LocalTime(t);
     if (when != static_cast<std::time_t>(-1)) {
       const timespec times[2] = {{when, 0}, {when, 0}};
       futimens(fd_, times);
     }
     const bool closed = close(fd_) == 0;
     fd_ = -1;
-    struct stat st;
-    if (!closed || (stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return false;
-    committed_ = rename(temp_.c_str(), target_.c_str()) == 0;
+    // rename() itself refuses to put a file over a folder.
+    committed_ = closed && rename(temp_.c_str(), target_.c_str()) == 0;
     return committed_;
   }
 
