@@ -13,6 +13,7 @@
 
 #include "platform/gbk.h"
 #include "platform/zip/zip_extract.h"
+#include "platform/zip/zip_names.h"
 #include "tests/zip/zip_builder.h"
 #include "tests/support/keldra_driver.h"
 #include "tests/zip/zip_test_folder.h"
@@ -124,6 +125,77 @@ TEST(ZipExtractionWin32, NameDifferingOnlyInCaseReplacesTheFile) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(_wcsicmp(names.begin()->c_str(), L"Clarity_HUDAtlas.dds"), 0);
   EXPECT_EQ(driver::ReadFileBytes(Wide(t, "out\\Clarity_HUDAtlas.dds")), fresh);
+}
+
+// Names as Windows holds them: a name flagged as UTF-8 arrives as its
+// characters; two names that differ only in case are one file (the later
+// entry stays); and a file on disk whose name differs only in case from a
+// folder the archive needs is found before anything is written.
+TEST(ZipExtractionWin32, NamesCompareAsWindowsComparesThem) {
+  const Bytes a = TextureLikeBytes(4000, 20), b = TextureLikeBytes(5000, 21);
+  const uint16_t kUtf8 = 1 << 11;
+  {
+    TestFolder t;
+    t.Write("a.zip", BuildZip({{.name = "\xE4\xB8\xAD\xE6\x96\x87/\xE7\xBA\xB9\xE7\x90\x86.dds", .data = a,
+                                .flags = kUtf8},  // 中文/纹理.dds in UTF-8
+                               {.name = "Twice.DDS", .data = a},
+                               {.name = "twice.dds", .data = b}}));
+    ASSERT_EQ(zip::ExtractFile(t.Path("a.zip"), t.Path("out")).result, 1);
+    EXPECT_EQ(driver::ReadFileBytes(Wide(t, "out") + L"\\\u4E2D\u6587\\\u7EB9\u7406.dds"), a);
+    const std::set<std::wstring> names = Names(Wide(t, "out"));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(driver::ReadFileBytes(Wide(t, "out\\TWICE.dds")), b);
+  }
+  {
+    TestFolder t;
+    t.Write("a.zip", BuildZip({{.name = "first.dds", .data = a}, {.name = "sub/x.dds", .data = b}}));
+    t.Write("out/SUB", Bytes(10, 'f'));
+    const zip::Outcome outcome = zip::ExtractFile(t.Path("a.zip"), t.Path("out"));
+    EXPECT_EQ(outcome.failure, zip::Failure::kFolder);
+    EXPECT_EQ(outcome.entry, "sub/x.dds");
+    EXPECT_EQ(outcome.written, 0);
+    EXPECT_EQ(Names(Wide(t, "out")), std::set<std::wstring>{L"SUB"});
+  }
+  {
+    TestFolder t;
+    t.Write("a.zip", BuildZip({{.name = "first.dds", .data = a},
+                               {.name = "\xEA\xB0\x80.dds", .data = b, .flags = kUtf8}}));  // Hangul: not in GBK
+    t.Write("out/kept.dds", Bytes(10, 'k'));
+    const zip::Outcome outcome = zip::ExtractFile(t.Path("a.zip"), t.Path("out"));
+    EXPECT_EQ(outcome.failure, zip::Failure::kBadName);
+    EXPECT_EQ(outcome.written, 0);
+    EXPECT_EQ(Names(Wide(t, "out")), std::set<std::wstring>{L"kept.dds"});
+  }
+}
+
+// The names the check takes for one are exactly those the system compares as
+// one: for every GBK character, its folded form against the system's
+// comparison without regard to case, with its upper and lower case.
+TEST(ZipExtractionWin32, CaseFoldingAgreesWithTheSystemOverAllOfGbk) {
+  int letters = 0;
+  for (unsigned code = 0x20; code <= 0xFEFE; ++code) {
+    std::string c;
+    if (code < 0x80) {
+      c = std::string(1, static_cast<char>(code));
+    } else if (code >= 0x8140 && (code & 0xFF) >= 0x40 && (code & 0xFF) != 0x7F && (code & 0xFF) != 0xFF) {
+      c = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    } else {
+      continue;
+    }
+    const std::wstring wide = GbkToWide(c);
+    if (wide.size() != 1 || WideToGbk(wide) != c) continue;  // no character here
+    for (const bool upper : {true, false}) {
+      std::wstring other = wide;
+      CharUpperBuffW(other.data(), 1);
+      if (!upper) CharLowerBuffW(other.data(), 1);
+      const std::string otherGbk = WideToGbk(other);
+      if (other == wide || GbkToWide(otherGbk) != other) continue;  // the same, or not in GBK
+      ++letters;
+      const bool systemSame = CompareStringOrdinal(wide.c_str(), 1, other.c_str(), 1, TRUE) == CSTR_EQUAL;
+      EXPECT_EQ(zip::FoldCase(c) == zip::FoldCase(otherGbk), systemSame) << std::hex << code;
+    }
+  }
+  EXPECT_GT(letters, 150);  // ASCII, full-width Latin, Greek, Cyrillic, Roman numerals, both ways
 }
 
 }  // namespace
