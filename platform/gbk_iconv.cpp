@@ -151,3 +151,7 @@ std::string WideToGbk(std::wstring_view wide) {
   }
   return out;
 }
+
+// No int sizes here: one piece whatever `most` is.
+std::wstring GbkToWide(std::string_view gbk, size_t) { return GbkToWide(gbk); }
+std::string WideToGbk(std::wstring_view wide, size_t) { return WideToGbk(wide); }

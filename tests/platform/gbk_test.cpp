@@ -73,3 +73,21 @@ TEST(Gbk, ScriptWithAByteThatIsNoGbk) {
   ASSERT_EQ(keyArguments.size(), 1u);
   EXPECT_EQ(keyArguments[0], "\xFF" "b");
 }
+
+// Texts too long for the system's int sizes are converted in pieces; a
+// piece never ends inside a character, so any piece size gives what one
+// piece gives. Runs of double-byte characters with no byte below 0x40
+// (where the cut cannot lean on a single-byte character), "\" as a second
+// byte, bytes that are no GBK and a pair of UTF-16 halves at every cut.
+TEST(Gbk, ConvertingInPiecesCutsNoCharacter) {
+  const std::string gbk = std::string("替换成功！誠運誠運"_gbk) + "\\A\x81\x40Keldra\r\n\xFF\x80\xA1" +
+                          std::string("中文名字"_gbk) + "\x81";
+  const std::wstring whole = GbkToWide(gbk);
+  std::wstring wide = whole + L"\U0001F600x\U0001F600";  // astral: two halves each
+  const std::string back = WideToGbk(wide);
+  for (size_t most = 2; most <= gbk.size() + 1; ++most) {
+    SCOPED_TRACE(most);
+    EXPECT_EQ(GbkToWide(gbk, most), whole);
+    EXPECT_EQ(WideToGbk(wide, most), back);
+  }
+}
