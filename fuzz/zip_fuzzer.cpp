@@ -7,10 +7,13 @@
 // that climbs out ("../x", "..\x", "a/../../x") would land somewhere this
 // target looks. Checked beside the sanitizers: nothing is ever written
 // outside the target folder; no temporary file of a replacement is left
-// behind; an archive refused before writing (not a ZIP, an unsafe name, an
-// unsupported entry) leaves no trace at all; the result and the reason agree;
-// an archive extracted whole extracts whole again over itself; a name the
-// check lets through has parts that stay below the folder.
+// behind; an archive refused before writing (not a ZIP, an unsafe name or one
+// Windows cannot hold, an unsupported entry, more than the size bound) leaves
+// no trace at all; the result and the reason agree; an archive extracted
+// whole extracts whole again over itself; a name the check lets through has
+// parts that stay below the folder and that Windows can hold; a UTF-8 name
+// taken into GBK shows the same characters; case folding keeps a name's
+// length and folds a folded name to itself.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/gbk.h"
 #include "platform/runtime/temporary_names.h"
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_names.h"
@@ -53,7 +57,8 @@ void Clear(const ziptest::TestFolder& root) {
 
 bool RefusedBeforeWriting(zip::Failure failure) {
   return failure == zip::Failure::kNotZip || failure == zip::Failure::kUnsafeName ||
-         failure == zip::Failure::kUnsupported || failure == zip::Failure::kHeldOpen;
+         failure == zip::Failure::kBadName || failure == zip::Failure::kUnsupported ||
+         failure == zip::Failure::kHeldOpen || failure == zip::Failure::kTooLarge;
 }
 
 void CheckOutcome(const zip::Outcome& outcome) {
@@ -83,6 +88,29 @@ void CheckName(std::string_view name) {
     FUZZ_CHECK(!part.empty(), "an empty part");
     FUZZ_CHECK(part.find_first_not_of(". ") != std::string::npos, "a part of dots and spaces only");
     FUZZ_CHECK(part.find_first_of(std::string_view("/:\0", 3)) == std::string::npos, "a separator, drive or zero in a part");
+    FUZZ_CHECK(part.back() != '.' && part.back() != ' ', "a part Windows would trim");
+    FUZZ_CHECK(part.find_first_of("<>\"|?*") == std::string::npos, "a character Windows cannot hold in a part");
+    FUZZ_CHECK(part.size() <= 2 * 255, "a part longer than Windows holds");
+  }
+  const std::string folded = zip::FoldCase(name);
+  FUZZ_CHECK(folded.size() == name.size() && zip::FoldCase(folded) == folded, "case folding changed its own result");
+  if (const std::optional<std::string> gbk = zip::Utf8NameToGbk(name)) {
+    // Back to UTF-8 through the wide form: the same bytes.
+    std::string back;
+    for (const wchar_t w : GbkToWide(*gbk)) {
+      const auto c = static_cast<char32_t>(w);
+      if (c < 0x80) {
+        back += static_cast<char>(c);
+      } else if (c < 0x800) {
+        back += static_cast<char>(0xC0 | (c >> 6));
+        back += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        back += static_cast<char>(0xE0 | (c >> 12));
+        back += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        back += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    FUZZ_CHECK(back == name, "a UTF-8 name taken into GBK shows other characters");
   }
 }
 
