@@ -31,7 +31,7 @@ std::string ExtractionFailure(const HudOutcome& outcome) {
       why = "包 "_gbk + outcome.pack + " 中的文件名 "_gbk + x.entry + " 不能用作 Windows 文件名，已拒绝解压！"_gbk;
       break;
     case zip::Failure::kTooLarge:
-      why = "包 "_gbk + outcome.pack + " 解压后超过 1 GB，已拒绝解压！"_gbk;
+      why = "包 "_gbk + outcome.pack + " 解压后超过 1 GB（到文件 "_gbk + x.entry + " 为止），已拒绝解压！"_gbk;
       break;
     case zip::Failure::kUnsupported:
       why = "包 "_gbk + outcome.pack + " 中的文件 "_gbk + x.entry + " 已加密或压缩方式不受支持！"_gbk;

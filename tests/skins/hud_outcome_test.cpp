@@ -29,8 +29,9 @@ TEST(HudMessages, EveryFailureSaysWhatWentWrong) {
     outcomes.push_back({r, "黑夜暗影.Zip"_gbk, {}});
   }
   for (zip::Failure f : {zip::Failure::kNoArchive, zip::Failure::kNotZip, zip::Failure::kFolder,
-                         zip::Failure::kUnsafeName, zip::Failure::kUnsupported, zip::Failure::kHeldOpen,
-                         zip::Failure::kDamaged, zip::Failure::kWrite}) {
+                         zip::Failure::kUnsafeName, zip::Failure::kBadName, zip::Failure::kUnsupported,
+                         zip::Failure::kHeldOpen, zip::Failure::kDamaged, zip::Failure::kTooLarge,
+                         zip::Failure::kWrite}) {
     const bool atEntry = f != zip::Failure::kNoArchive && f != zip::Failure::kNotZip;
     outcomes.push_back({HudResult::kExtractFailed, "黑夜暗影.Zip"_gbk,
                         {f == zip::Failure::kNoArchive ? -1 : 0, f, atEntry ? "ScoreboardAtlas.dds" : "", 0}});
