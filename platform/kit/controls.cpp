@@ -7,6 +7,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/kit/selected_object.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kit {
@@ -143,11 +144,10 @@ void Label::PaintText(HDC dc, const RECT& place, const std::wstring& text, bool 
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, kBackColor);
   SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : kTextColor);
-  HGDIOBJ oldFont = SelectObject(dc, UiFont());
+  SelectedObject font(dc, UiFont());
   RECT rc = place;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
             DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | (Wraps(layout_) ? DT_WORDBREAK : 0));
-  SelectObject(dc, oldFont);
 }
 
 bool Label::DrawWithoutWindow(HDC dc, const RECT& place) const {
@@ -320,24 +320,21 @@ void Superbutton::PaintFace(HDC dc, const RECT& place, bool pressed, bool disabl
   }
   RECT rc = place;
   FillRect(dc, &rc, BackBrush());
-  rt::UniqueGdiObject<HBRUSH> brush(CreateSolidBrush(fill));
-  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, border));
-  HGDIOBJ oldBrush = SelectObject(dc, brush.Get());
-  HGDIOBJ oldPen = SelectObject(dc, pen.Get());
-  RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 10, 10);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  pen.Reset();
-  brush.Reset();
+  {
+    rt::UniqueGdiObject<HBRUSH> brush(CreateSolidBrush(fill));
+    rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, border));
+    SelectedObject selectedBrush(dc, brush.Get());
+    SelectedObject selectedPen(dc, pen.Get());
+    RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 10, 10);
+  }
 
   std::wstring caption = GbkToWide(Text());
   if (pressed) OffsetRect(&rc, 1, 1);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, text);
-  HGDIOBJ oldFont = SelectObject(dc, UiFont());
+  SelectedObject font(dc, UiFont());
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rc,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, oldFont);
 }
 
 // --- Editbox --------------------------------------------------------------

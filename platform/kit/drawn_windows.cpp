@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/kit/kit_internal.h"
+#include "platform/kit/selected_object.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kit {
@@ -28,10 +29,9 @@ void PaintBuffered(HWND hwnd, const Draw& draw) {
   rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
   rt::UniqueGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, width, height));
   if (memory && bitmap) {
-    HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
+    SelectedObject selected(memory.Get(), bitmap.Get());
     draw(memory.Get(), rc);
     BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
-    SelectObject(memory.Get(), old);
   } else {
     draw(dc, rc);
   }

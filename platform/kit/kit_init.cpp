@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/kit/kit_internal.h"
+#include "platform/kit/selected_object.h"
 
 namespace kit {
 
@@ -91,10 +92,11 @@ void InitOnce() {
   uiFont = MakeFont(uiFace, 12, FW_NORMAL);
   titleFont = MakeFont(uiFace, 14, FW_BOLD);
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, uiFont);
-  TEXTMETRICW tm{};
-  if (GetTextMetricsW(dc, &tm)) uiLineHeight = tm.tmHeight + tm.tmExternalLeading;
-  SelectObject(dc, old);
+  {
+    SelectedObject font(dc, uiFont);
+    TEXTMETRICW tm{};
+    if (GetTextMetricsW(dc, &tm)) uiLineHeight = tm.tmHeight + tm.tmExternalLeading;
+  }
   ReleaseDC(nullptr, dc);
 
   RegisterKitClass(kWindowClass, WindowProc, 0);

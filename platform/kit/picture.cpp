@@ -14,6 +14,7 @@
 #include "platform/image/gif_animation.h"
 #include "platform/image/scale.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/kit/selected_object.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kit {
@@ -189,9 +190,8 @@ struct PictureAccess {
     }
     if (frames && frames->renderedDib && frames->renderedWidth == width && frames->renderedHeight == height) {
       rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
-      HGDIOBJ old = SelectObject(memory.Get(), frames->renderedDib.Get());
+      SelectedObject selected(memory.Get(), frames->renderedDib.Get());
       BitBlt(dc, place.left, place.top, width, height, memory.Get(), 0, 0, SRCCOPY);
-      SelectObject(memory.Get(), old);
     } else {
       FillRect(dc, &place, BackBrush());
     }

@@ -7,6 +7,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/kit/selected_object.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/unique_handle.h"
 
@@ -49,7 +50,7 @@ void PaintStripButton(HDC dc, const RECT& r, int which, bool hot, bool pressed) 
     FillRect(dc, &r, b.Get());
   }
   rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, kStripTextColor));
-  HGDIOBJ old = SelectObject(dc, pen.Get());
+  SelectedObject selected(dc, pen.Get());
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   if (which == 1) {
     DrawLine(dc, cx - 6, cy + 4, cx + 7, cy + 4);
@@ -57,7 +58,6 @@ void PaintStripButton(HDC dc, const RECT& r, int which, bool hot, bool pressed) 
     DrawLine(dc, cx - 6, cy - 6, cx + 7, cy + 7);
     DrawLine(dc, cx + 6, cy - 6, cx - 7, cy + 7);
   }
-  SelectObject(dc, old);
 }
 
 void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
@@ -69,7 +69,7 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
   rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
   HDC mem = memory.Get();
   rt::UniqueGdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, width > 0 ? width : 1, height > 0 ? height : 1));
-  HGDIOBJ oldBmp = SelectObject(mem, bmp.Get());
+  SelectedObject bitmap(mem, bmp.Get());
 
   FillRect(mem, &rc, BackBrush());
   RECT strip{0, 0, width, kStripHeight};
@@ -86,17 +86,17 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
   RECT titleRect{textLeft, 0, MinimizeRect(width).left - 4, kStripHeight};
   SetBkMode(mem, TRANSPARENT);
   SetTextColor(mem, kStripTextColor);
-  HGDIOBJ oldFont = SelectObject(mem, TitleFont());
-  DrawTextW(mem, title.c_str(), static_cast<int>(title.size()), &titleRect,
-            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
-  SelectObject(mem, oldFont);
+  {
+    SelectedObject font(mem, TitleFont());
+    DrawTextW(mem, title.c_str(), static_cast<int>(title.size()), &titleRect,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
 
   PaintStripButton(mem, MinimizeRect(width), 1, hot == 1, pressed == 1);
   PaintStripButton(mem, CloseRect(width), 2, hot == 2, pressed == 2);
   WindowFactory::DrawFirstView(window, mem);
 
   BitBlt(dc, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, oldBmp);  // the bitmap and the DC go when they go out of scope
   EndPaint(hwnd, &ps);
 }
 
@@ -136,11 +136,9 @@ Control* ControlById(const Window& window, int id) {
 void DrawFrame(HDC dc, const RECT& place) {
   FillRect(dc, &place, BackBrush());
   rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrameBorderColor));
-  HGDIOBJ oldPen = SelectObject(dc, pen.Get());
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  SelectedObject selectedPen(dc, pen.Get());
+  SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
   RoundRect(dc, place.left, place.top, place.right, place.bottom, 8, 8);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
 }
 
 namespace {

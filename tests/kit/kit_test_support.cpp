@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "platform/gbk_literal.h"
+#include "platform/kit/selected_object.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kittest {
@@ -159,11 +160,10 @@ std::vector<uint32_t> ClientPixels(HWND hwnd) {
   void* bits = nullptr;
   rt::UniqueGdiObject<HBITMAP> dib(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (dib) {
-    HGDIOBJ old = SelectObject(memory.Get(), dib.Get());
+    kit::SelectedObject selected(memory.Get(), dib.Get());
     BitBlt(memory.Get(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
     GdiFlush();
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFFu;
-    SelectObject(memory.Get(), old);
   }
   ReleaseDC(hwnd, dc);
   return pixels;
