@@ -61,10 +61,10 @@ enum class Failure {
   kWrite,        // an entry's file could not be written or put in place: a folder is where it goes
 };
 
-// The most that one archive may write, by its entries' declared sizes: 1 GiB. The
-// packs the program carries hold a few megabytes; this leaves room for any
-// texture pack many times over, and stops a small archive from filling the
-// disk.
+// The most that one archive may write, by its entries' declared sizes: 1 GiB.
+// The packs the program carries hold a few megabytes; this leaves room for
+// any texture pack many times over, and stops a small archive from filling
+// the disk.
 constexpr uint64_t kMaxTotalSize = uint64_t{1} << 30;
 
 struct Outcome {
