@@ -47,35 +47,18 @@ Control::Control(Window& owner, const ControlSpec& layout, int id)
 
 Control::~Control() = default;
 
-HWND Control::Handle() const {
-  std::lock_guard lock(StateLock());
-  return hwnd_;
-}
+HWND Control::Handle() const { return Read(hwnd_); }
 
-bool Control::Visible() const {
-  std::lock_guard lock(StateLock());
-  return visible_;
-}
+bool Control::Visible() const { return Read(visible_); }
 
 void Control::SetVisible(bool visible) {
-  {
-    std::lock_guard lock(StateLock());
-    visible_ = visible;
-  }
-  Commit(kStateVisible);
+  Write(kStateVisible, [&] { visible_ = visible; });
 }
 
-bool Control::Disabled() const {
-  std::lock_guard lock(StateLock());
-  return disabled_;
-}
+bool Control::Disabled() const { return Read(disabled_); }
 
 void Control::SetDisabled(bool disabled) {
-  {
-    std::lock_guard lock(StateLock());
-    disabled_ = disabled;
-  }
-  Commit(kStateDisabled);
+  Write(kStateDisabled, [&] { disabled_ = disabled; });
 }
 
 bool Control::OnUiThread() const { return GetCurrentThreadId() == owner_.threadId_; }
@@ -96,14 +79,7 @@ void Control::Commit(unsigned what) {
 HWND Control::CreateNative(HWND) { return nullptr; }
 
 void Control::Apply(unsigned what) {
-  HWND hwnd;
-  bool visible, disabled;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    visible = visible_;
-    disabled = disabled_;
-  }
+  const auto [hwnd, visible, disabled] = Read(hwnd_, visible_, disabled_);
   if (!hwnd) {
     // Until its window is made, the window's first view draws the control.
     if (owner_.drawsFirstView_) {
@@ -155,43 +131,21 @@ bool Label::DrawWithoutWindow(HDC dc, const RECT& place) const {
   return true;
 }
 
-std::string Label::Text() const {
-  std::lock_guard lock(StateLock());
-  return text_;
-}
+std::string Label::Text() const { return Read(text_); }
 
 void Label::SetText(std::string_view gbk) {
-  {
-    std::lock_guard lock(StateLock());
-    text_ = gbk;
-  }
-  Commit(kStateText);
+  Write(kStateText, [&] { text_ = gbk; });
 }
 
-int Label::Left() const {
-  std::lock_guard lock(StateLock());
-  return left_;
-}
+int Label::Left() const { return Read(left_); }
 
 void Label::SetLeft(int left) {
-  {
-    std::lock_guard lock(StateLock());
-    left_ = left;
-  }
-  Commit(kStateLeft);
+  Write(kStateLeft, [&] { left_ = left; });
 }
 
 void Label::Apply(unsigned what) {
   Control::Apply(what);
-  HWND hwnd;
-  std::string text;
-  int left;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    text = text_;
-    left = left_;
-  }
+  const auto [hwnd, text, left] = Read(hwnd_, text_, left_);
   if (!hwnd) return;
   if (what & kStateText) SetWindowTextW(hwnd, GbkToWide(text).c_str());
   if (what & kStateLeft) {
@@ -209,30 +163,17 @@ HWND Choicebox::CreateNative(HWND parent) {
                            GbkToWide(layout_.text), visible_, disabled_);
 }
 
-bool Choicebox::Checked() const {
-  std::lock_guard lock(StateLock());
-  return checked_;
-}
+bool Choicebox::Checked() const { return Read(checked_); }
 
 void Choicebox::SetChecked(bool checked) {
-  {
-    std::lock_guard lock(StateLock());
-    checked_ = checked;
-  }
-  Commit(kStateChecked);
+  Write(kStateChecked, [&] { checked_ = checked; });
 }
 
 std::string Choicebox::Text() const { return layout_.text; }
 
 void Choicebox::Apply(unsigned what) {
   Control::Apply(what);
-  HWND hwnd;
-  bool checked;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    checked = checked_;
-  }
+  const auto [hwnd, checked] = Read(hwnd_, checked_);
   if (hwnd && (what & kStateChecked)) SendMessageW(hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
@@ -273,24 +214,17 @@ HWND Superbutton::CreateNative(HWND parent) {
 
 std::string Superbutton::Text() const { return layout_.text; }
 
-bool Superbutton::SelectedLook() const {
-  std::lock_guard lock(StateLock());
-  return selected_;
-}
+bool Superbutton::SelectedLook() const { return Read(selected_); }
 
 void Superbutton::SetSelectedLook(bool selected) {
-  {
-    std::lock_guard lock(StateLock());
-    selected_ = selected;
-  }
-  Commit(kStateSelected);
+  Write(kStateSelected, [&] { selected_ = selected; });
 }
 
 void Superbutton::Apply(unsigned what) {
   Control::Apply(what);
-  HWND hwnd = Handle();
+  const auto [hwnd, selected] = Read(hwnd_, selected_);
   if (hwnd && (what & kStateSelected)) {
-    if (SelectedLook()) {
+    if (selected) {
       SetPropW(hwnd, kSelectedLookProperty, reinterpret_cast<HANDLE>(1));
     } else {
       RemovePropW(hwnd, kSelectedLookProperty);
@@ -389,40 +323,25 @@ HWND Editbox::CreateNative(HWND parent) {
   return hwnd;
 }
 
-std::string Editbox::Text() const {
-  std::lock_guard lock(StateLock());
-  return text_;
-}
+std::string Editbox::Text() const { return Read(text_); }
 
 void Editbox::SetText(std::string_view gbk) {
-  {
-    std::lock_guard lock(StateLock());
-    text_ = gbk;
-  }
-  Commit(kStateText);
+  Write(kStateText, [&] { text_ = gbk; });
 }
 
 void Editbox::InsertText(int position, std::string_view gbk) {
-  {
-    std::lock_guard lock(StateLock());
+  Write(kStateText, [&] {
     if (position < 0 || static_cast<size_t>(position) >= text_.size()) {
       text_ += gbk;
     } else {
       text_.insert(static_cast<size_t>(position), gbk);
     }
-  }
-  Commit(kStateText);
+  });
 }
 
 void Editbox::Apply(unsigned what) {
   Control::Apply(what);
-  HWND hwnd;
-  std::string text;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    text = text_;
-  }
+  const auto [hwnd, text] = Read(hwnd_, text_);
   if (!hwnd || !(what & kStateText)) return;
   SetWindowTextW(hwnd, GbkToWide(text).c_str());
   if (layout_.flags & kMultiline) {
@@ -450,28 +369,15 @@ HWND Progressbar::CreateNative(HWND parent) {
   return hwnd;
 }
 
-int Progressbar::Position() const {
-  std::lock_guard lock(StateLock());
-  return position_;
-}
+int Progressbar::Position() const { return Read(position_); }
 
 void Progressbar::SetPosition(int position) {
-  {
-    std::lock_guard lock(StateLock());
-    position_ = std::clamp(position, 0, 100);
-  }
-  Commit(kStatePosition);
+  Write(kStatePosition, [&] { position_ = std::clamp(position, 0, 100); });
 }
 
 void Progressbar::Apply(unsigned what) {
   Control::Apply(what);
-  HWND hwnd;
-  int position;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    position = position_;
-  }
+  const auto [hwnd, position] = Read(hwnd_, position_);
   if (hwnd && (what & kStatePosition)) SendMessageW(hwnd, PBM_SETPOS, position, 0);
 }
 
@@ -509,17 +415,10 @@ std::string Listbox::ItemText(int index) const {
   return items_[static_cast<size_t>(index - 1)];
 }
 
-int Listbox::CurrentIndex() const {
-  std::lock_guard lock(StateLock());
-  return index_;
-}
+int Listbox::CurrentIndex() const { return Read(index_); }
 
 void Listbox::SetCurrentIndex(int index) {
-  {
-    std::lock_guard lock(StateLock());
-    index_ = (index < 1 || index > static_cast<int>(items_.size())) ? 0 : index;
-  }
-  Commit(kStateIndex);
+  Write(kStateIndex, [&] { index_ = (index < 1 || index > static_cast<int>(items_.size())) ? 0 : index; });
 }
 
 int Listbox::InsertItem(int index, std::string_view gbk) {
@@ -550,17 +449,10 @@ int Listbox::InsertItem(int index, std::string_view gbk) {
 
 void Listbox::Apply(unsigned what) {
   Control::Apply(what);
-  HWND hwnd;
-  std::vector<std::string> items;
-  int index;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    if (what & kStateItems) items = items_;
-    index = index_;
-  }
+  const auto [hwnd, index] = Read(hwnd_, index_);
   if (!hwnd) return;
   if (what & kStateItems) {
+    const std::vector<std::string> items = Read(items_);
     int top = static_cast<int>(SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0));
     SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
@@ -589,19 +481,15 @@ void Listbox::OnCommand(int code) {
 Timer::Timer(Window& owner, const ControlSpec& layout, int id)
     : Control(owner, layout, id), period_(layout.period > 0 ? layout.period : 0) {}
 
-int Timer::Period() const {
-  std::lock_guard lock(StateLock());
-  return period_;
-}
+int Timer::Period() const { return Read(period_); }
 
 void Timer::SetPeriod(int milliseconds) {
-  {
-    std::lock_guard lock(StateLock());
-    int period = milliseconds > 0 ? milliseconds : 0;
-    if (period == period_) return;  // the same period keeps its count going
+  Write(kStatePeriod, [&] {
+    const int period = milliseconds > 0 ? milliseconds : 0;
+    if (period == period_) return false;  // the same period keeps its count going
     period_ = period;
-  }
-  Commit(kStatePeriod);
+    return true;
+  });
 }
 
 void Timer::Apply(unsigned what) {

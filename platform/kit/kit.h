@@ -60,6 +60,15 @@ class Control {
   // Shows the states named by `what` (kit-internal state bits): at once on
   // the window's thread, else by a message posted to it.
   void Commit(unsigned what);
+  // The one way a property is written: `change` runs under the kit's state
+  // lock (it may give false for "nothing changed"), then the states named
+  // by `what` are shown (Commit).
+  template <typename Change>
+  void Write(unsigned what, Change change);
+  // Copies of states taken together under the lock: one value, or a tuple
+  // of several.
+  template <typename... T>
+  auto Read(const T&... states) const;
   bool OnUiThread() const;
   // The kit's side of a control, on the window's thread.
   virtual HWND CreateNative(HWND parent);  // nullptr for a non-visual control

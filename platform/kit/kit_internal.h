@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <mutex>
+#include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "platform/kit/kit.h"
@@ -40,6 +42,29 @@ enum StateBit : unsigned {
 // The lock that guards every control state and window handle of the kit.
 // Never held while calling a Win32 function that may send a message.
 std::mutex& StateLock();
+
+template <typename Change>
+void Control::Write(unsigned what, Change change) {
+  {
+    std::lock_guard lock(StateLock());
+    if constexpr (std::is_same_v<decltype(change()), bool>) {
+      if (!change()) return;
+    } else {
+      change();
+    }
+  }
+  Commit(what);
+}
+
+template <typename... T>
+auto Control::Read(const T&... states) const {
+  std::lock_guard lock(StateLock());
+  if constexpr (sizeof...(T) == 1) {
+    return (states, ...);
+  } else {
+    return std::tuple<T...>(states...);
+  }
+}
 
 // Look: colours, brushes and fonts (made by InitKit).
 constexpr COLORREF kBackColor = RGB(243, 246, 251);

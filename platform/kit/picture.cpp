@@ -248,44 +248,29 @@ HWND Picture::CreateNative(HWND parent) {
 }
 
 void Picture::SetPicture(std::span<const uint8_t> bytes) {
-  std::shared_ptr<PictureFrames> old;
-  {
-    std::lock_guard lock(StateLock());
+  std::shared_ptr<PictureFrames> old;  // released outside the lock
+  Write(kStatePicture, [&] {
     bytes_.assign(bytes.begin(), bytes.end());
     old = std::move(frames_);
     decoded_ = false;
     ++generation_;
     frame_ = 0;
-  }
-  old.reset();  // outside the lock
-  Commit(kStatePicture);
+  });
 }
 
-std::vector<uint8_t> Picture::PictureBytes() const {
-  std::lock_guard lock(StateLock());
-  return bytes_;
-}
+std::vector<uint8_t> Picture::PictureBytes() const { return Read(bytes_); }
 
 int Picture::FrameCount() const {
   std::shared_ptr<PictureFrames> frames = DecodedFrames();
   return frames ? frames->Count() : 0;
 }
 
-int Picture::CurrentFrame() const {
-  std::lock_guard lock(StateLock());
-  return frame_;
-}
+int Picture::CurrentFrame() const { return Read(frame_); }
 
 void Picture::Apply(unsigned what) {
   Control::Apply(what);
   if (!(what & (kStatePicture | kStateVisible))) return;
-  HWND hwnd;
-  bool visible;
-  {
-    std::lock_guard lock(StateLock());
-    hwnd = hwnd_;
-    visible = visible_;
-  }
+  const auto [hwnd, visible] = Read(hwnd_, visible_);
   if (!hwnd) return;
   // A hidden picture is neither decoded nor played; showing it starts both.
   std::shared_ptr<PictureFrames> frames = visible ? DecodedFrames() : nullptr;
