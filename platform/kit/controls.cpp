@@ -61,16 +61,29 @@ void Control::SetDisabled(bool disabled) {
   Write(kStateDisabled, [&] { disabled_ = disabled; });
 }
 
-bool Control::OnUiThread() const { return GetCurrentThreadId() == owner_.threadId_; }
+bool Control::OnUiThread() const { return GetCurrentThreadId() == owner_.ThreadId(); }
+
+void Control::SetHandle(HWND hwnd) {
+  std::lock_guard lock(StateLock());
+  hwnd_ = hwnd;
+}
+
+void Control::ApplyStates(unsigned what) {
+  const bool was = applying_;
+  applying_ = true;
+  Apply(what);
+  applying_ = was;
+}
+
+LRESULT Control::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
 
 void Control::Commit(unsigned what) {
   HWND top = owner_.Handle();
   if (!top) return;  // the window is gone: the state is kept, nothing shows it
   if (OnUiThread()) {
-    bool was = applying_;
-    applying_ = true;
-    Apply(what);
-    applying_ = was;
+    ApplyStates(what);
   } else {
     PostMessageW(top, kMsgApply, static_cast<WPARAM>(id_), static_cast<LPARAM>(what));
   }
@@ -82,7 +95,7 @@ void Control::Apply(unsigned what) {
   const auto [hwnd, visible, disabled] = Read(hwnd_, visible_, disabled_);
   if (!hwnd) {
     // Until its window is made, the window's first view draws the control.
-    if (owner_.drawsFirstView_) {
+    if (owner_.Kit().drawsFirstView) {
       if (HWND top = owner_.Handle()) InvalidateRect(top, nullptr, FALSE);
     }
     // Shown or moved, it may have come into sight (a frame with what it
@@ -106,7 +119,7 @@ bool Wraps(const ControlSpec& layout) { return layout.h >= 2 * UiLineHeight(); }
 
 }  // namespace
 
-Label::Label(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id), text_(layout.text), left_(layout.x) {}
+Label::Label(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id), text_(layout.text), left_(layout.x) {}
 
 HWND Label::CreateNative(HWND parent) {
   return CreateChildWindow(this, parent, id_, layout_, kLabelClass, 0, 0, GbkToWide(layout_.text), visible_, disabled_);
@@ -155,7 +168,7 @@ void Label::Apply(unsigned what) {
 
 // --- Choicebox ------------------------------------------------------------
 
-Choicebox::Choicebox(Window& owner, const ControlSpec& layout, int id)
+Choicebox::Choicebox(Window& owner, const ControlSpec& layout, int id, const MadeByKit&)
     : Control(owner, layout, id), checked_((layout.flags & kChecked) != 0) {}
 
 HWND Choicebox::CreateNative(HWND parent) {
@@ -189,7 +202,7 @@ void Choicebox::OnCommand(int code) {
 
 // --- Button ---------------------------------------------------------------
 
-Button::Button(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
+Button::Button(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id) {}
 
 HWND Button::CreateNative(HWND parent) {
   return CreateChildWindow(this, parent, id_, layout_, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
@@ -204,7 +217,7 @@ void Button::OnCommand(int code) {
 
 // --- Superbutton ----------------------------------------------------------
 
-Superbutton::Superbutton(Window& owner, const ControlSpec& layout, int id)
+Superbutton::Superbutton(Window& owner, const ControlSpec& layout, int id, const MadeByKit&)
     : Control(owner, layout, id), selected_((layout.flags & kSelected) != 0) {}
 
 HWND Superbutton::CreateNative(HWND parent) {
@@ -273,36 +286,45 @@ void Superbutton::PaintFace(HDC dc, const RECT& place, bool pressed, bool disabl
 
 // --- Editbox --------------------------------------------------------------
 
-struct EditboxAccess {
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-    auto* box = reinterpret_cast<Editbox*>(ref);
-    bool capture = (box->layout_.flags & kKeyCapture) != 0;
-    switch (msg) {
-      case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        Fire(box->onKeyDown, static_cast<int>(wp), ShiftState());
-        // Keys that edit without a character: in a capture box only the
-        // handler changes the text.
-        if (capture && msg == WM_KEYDOWN && (wp == VK_DELETE || wp == VK_BACK || wp == VK_INSERT)) return 0;
-        break;
-      case WM_CHAR:
-      case WM_IME_CHAR:
-      case WM_PASTE:
-      case WM_CUT:
-      case WM_CLEAR:
-      case WM_UNDO:
-      case EM_UNDO:
-        if (capture) return 0;
-        break;
-      case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, Proc, 1);
-        break;
-    }
-    return DefSubclassProc(hwnd, msg, wp, lp);
-  }
-};
+namespace {
 
-Editbox::Editbox(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id), text_(layout.text) {}
+LRESULT CALLBACK EditboxSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, EditboxSubclass, 1);
+  Control* box = reinterpret_cast<Editbox*>(ref);
+  try {
+    return box->WindowMessage(hwnd, msg, wp, lp);
+  } catch (...) {
+    rt::EndOnRuntimeError();
+    return 0;
+  }
+}
+
+}  // namespace
+
+LRESULT Editbox::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const bool capture = (layout_.flags & kKeyCapture) != 0;
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      Fire(onKeyDown, static_cast<int>(wp), ShiftState());
+      // Keys that edit without a character: in a capture box only the
+      // handler changes the text.
+      if (capture && msg == WM_KEYDOWN && (wp == VK_DELETE || wp == VK_BACK || wp == VK_INSERT)) return 0;
+      break;
+    case WM_CHAR:
+    case WM_IME_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+      if (capture) return 0;
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+Editbox::Editbox(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id), text_(layout.text) {}
 
 HWND Editbox::CreateNative(HWND parent) {
   DWORD style = WS_TABSTOP;
@@ -318,7 +340,7 @@ HWND Editbox::CreateNative(HWND parent) {
                                 visible_, disabled_);
   if (hwnd) {
     SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no 32 K limit on the script editor
-    SetWindowSubclass(hwnd, EditboxAccess::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(hwnd, EditboxSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
   }
   return hwnd;
 }
@@ -361,7 +383,7 @@ void Editbox::OnCommand(int code) {
 
 // --- Progressbar ----------------------------------------------------------
 
-Progressbar::Progressbar(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
+Progressbar::Progressbar(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id) {}
 
 HWND Progressbar::CreateNative(HWND parent) {
   HWND hwnd = CreateChildWindow(this, parent, id_, layout_, PROGRESS_CLASSW, PBS_SMOOTH, 0, L"", visible_, disabled_);
@@ -383,7 +405,7 @@ void Progressbar::Apply(unsigned what) {
 
 // --- Shapeframe -----------------------------------------------------------
 
-Shapeframe::Shapeframe(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
+Shapeframe::Shapeframe(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id) {}
 
 HWND Shapeframe::CreateNative(HWND parent) {
   return CreateChildWindow(this, parent, id_, layout_, kFrameClass, WS_CLIPCHILDREN, 0, L"", visible_, disabled_);
@@ -394,9 +416,28 @@ bool Shapeframe::DrawWithoutWindow(HDC dc, const RECT& place) const {
   return true;
 }
 
+LRESULT Shapeframe::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result;
+  if (WindowFactory::ControlMessage(owner_, msg, wp, lp, result)) return result;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      DrawFrame(dc, rc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
 // --- Listbox --------------------------------------------------------------
 
-Listbox::Listbox(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
+Listbox::Listbox(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id) {}
 
 HWND Listbox::CreateNative(HWND parent) {
   return CreateChildWindow(this, parent, id_, layout_, L"LISTBOX",
@@ -478,7 +519,7 @@ void Listbox::OnCommand(int code) {
 
 // --- Timer ----------------------------------------------------------------
 
-Timer::Timer(Window& owner, const ControlSpec& layout, int id)
+Timer::Timer(Window& owner, const ControlSpec& layout, int id, const MadeByKit&)
     : Control(owner, layout, id), period_(layout.period > 0 ? layout.period : 0) {}
 
 int Timer::Period() const { return Read(period_); }
@@ -512,7 +553,7 @@ void Timer::OnWindowGone() {
 
 // --- non-visual controls --------------------------------------------------
 
-FileDialog::FileDialog(Window& owner, const ControlSpec& layout, int id)
+FileDialog::FileDialog(Window& owner, const ControlSpec& layout, int id, const MadeByKit&)
     : Control(owner, layout, id),
       kind(layout.dialogKind),
       title(layout.text),
@@ -520,26 +561,27 @@ FileDialog::FileDialog(Window& owner, const ControlSpec& layout, int id)
       defaultExt(layout.defaultExt),
       fileName(layout.fileName) {}
 
-ZipControl::ZipControl(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {}
+ZipControl::ZipControl(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id) {}
 
 // --- making controls ------------------------------------------------------
 
-std::unique_ptr<Control> WindowFactory::MakeControl(Window& window, const ControlSpec& layout, int id) {
+std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, int id) {
+  const MadeByKit kit;
   switch (layout.kind) {
-    case Kind::Label: return std::unique_ptr<Control>(new Label(window, layout, id));
-    case Kind::Choicebox: return std::unique_ptr<Control>(new Choicebox(window, layout, id));
-    case Kind::Button: return std::unique_ptr<Control>(new Button(window, layout, id));
-    case Kind::Superbutton: return std::unique_ptr<Control>(new Superbutton(window, layout, id));
-    case Kind::Picture: return std::unique_ptr<Control>(new Picture(window, layout, id));
-    case Kind::Editbox: return std::unique_ptr<Control>(new Editbox(window, layout, id));
-    case Kind::Progressbar: return std::unique_ptr<Control>(new Progressbar(window, layout, id));
-    case Kind::Shapeframe: return std::unique_ptr<Control>(new Shapeframe(window, layout, id));
-    case Kind::Listbox: return std::unique_ptr<Control>(new Listbox(window, layout, id));
-    case Kind::Timer: return std::unique_ptr<Control>(new Timer(window, layout, id));
-    case Kind::FileDialog: return std::unique_ptr<Control>(new FileDialog(window, layout, id));
-    case Kind::ZipControl: return std::unique_ptr<Control>(new ZipControl(window, layout, id));
+    case Kind::Label: return std::unique_ptr<Control>(new Label(window, layout, id, kit));
+    case Kind::Choicebox: return std::unique_ptr<Control>(new Choicebox(window, layout, id, kit));
+    case Kind::Button: return std::unique_ptr<Control>(new Button(window, layout, id, kit));
+    case Kind::Superbutton: return std::unique_ptr<Control>(new Superbutton(window, layout, id, kit));
+    case Kind::Picture: return std::unique_ptr<Control>(new Picture(window, layout, id, kit));
+    case Kind::Editbox: return std::unique_ptr<Control>(new Editbox(window, layout, id, kit));
+    case Kind::Progressbar: return std::unique_ptr<Control>(new Progressbar(window, layout, id, kit));
+    case Kind::Shapeframe: return std::unique_ptr<Control>(new Shapeframe(window, layout, id, kit));
+    case Kind::Listbox: return std::unique_ptr<Control>(new Listbox(window, layout, id, kit));
+    case Kind::Timer: return std::unique_ptr<Control>(new Timer(window, layout, id, kit));
+    case Kind::FileDialog: return std::unique_ptr<Control>(new FileDialog(window, layout, id, kit));
+    case Kind::ZipControl: return std::unique_ptr<Control>(new ZipControl(window, layout, id, kit));
   }
-  return std::unique_ptr<Control>(new ZipControl(window, layout, id));
+  return std::unique_ptr<Control>(new ZipControl(window, layout, id, kit));
 }
 
 }  // namespace kit

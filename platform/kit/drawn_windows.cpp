@@ -58,13 +58,24 @@ void NotifyClicked(HWND hwnd) {
 
 }  // namespace
 
-LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* label = WindowObject<Label>(hwnd, msg, lp);
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* control = WindowObject<Control>(hwnd, msg, lp);
+  if (!control) return DefWindowProcW(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  try {
+    result = control->WindowMessage(hwnd, msg, wp, lp);
+  } catch (...) {
+    rt::EndOnRuntimeError();
+  }
+  if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  return result;
+}
+
+LRESULT Label::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      if (!label) break;
       // Straight onto the screen, clipped to what needs painting, as the
       // system's label does: the scrolling line repaints a strip of itself
       // many times a second.
@@ -74,7 +85,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT rc;
       GetClientRect(hwnd, &rc);
-      label->PaintText(dc, rc, text, !IsWindowEnabled(hwnd));
+      PaintText(dc, rc, text, !IsWindowEnabled(hwnd));
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -88,25 +99,20 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return HTTRANSPARENT;  // a label takes no clicks: they go to what lies under it
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      break;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 // A push button: pressed by the left mouse button (clicked when released
 // over it) or by the space bar while it has the focus, and by BM_CLICK.
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* button = WindowObject<Superbutton>(hwnd, msg, lp);
-  if (!button) return DefWindowProcW(hwnd, msg, wp, lp);
-  Superbutton::Held& state = button->held_;
+LRESULT Superbutton::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Held& state = held_;
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
       PaintBuffered(hwnd, [&](HDC dc, const RECT& rc) {
-        button->PaintFace(dc, rc, state.pressedLook, !IsWindowEnabled(hwnd));
+        PaintFace(dc, rc, state.pressedLook, !IsWindowEnabled(hwnd));
       });
       return 0;
     case WM_LBUTTONDOWN:
@@ -178,7 +184,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case WM_NCDESTROY:
       state = {};
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);

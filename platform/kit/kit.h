@@ -34,8 +34,10 @@
 namespace kit {
 
 class Window;
-class WindowFactory;
 struct PictureFrames;
+// Only the kit can make one (kit_internal.h): controls and windows are made
+// by the kit from a layout, never by the program.
+struct MadeByKit;
 
 class Control {
  public:
@@ -54,6 +56,27 @@ class Control {
   bool Disabled() const;
   void SetDisabled(bool disabled);
 
+  // The kit's side, used by the kit's own code on the window's thread; the
+  // program has no use for it.
+  const ControlSpec& Layout() const { return layout_; }
+  int Id() const { return id_; }
+  void SetHandle(HWND hwnd);  // under the state lock
+  // Apply, as the kit's own writing: notifications it causes raise no event.
+  void ApplyStates(unsigned what);
+  virtual HWND CreateNative(HWND parent);  // nullptr for a non-visual control
+  virtual void Apply(unsigned what);       // pushes the named states to the Win32 control
+  virtual void OnCommand(int code) {}      // a WM_COMMAND notification from the control
+  virtual void OnWindowGone() {}           // after the window is destroyed
+  // Draws the control into `place` of `dc` as its Win32 window would show
+  // it, for its window's first view before the control's window exists;
+  // false, drawing nothing, for a kind the kit does not draw so. With a null
+  // dc it only tells which.
+  virtual bool DrawWithoutWindow(HDC dc, const RECT& place) const { return false; }
+  // A message to the control's window: the kit's own window classes send
+  // theirs here, and so does the edit box's subclass. Each kind with a
+  // window of its own kind of behaviour overrides it.
+  virtual LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
  protected:
   Control(Window& owner, const ControlSpec& layout, int id);
 
@@ -70,16 +93,6 @@ class Control {
   template <typename... T>
   auto Read(const T&... states) const;
   bool OnUiThread() const;
-  // The kit's side of a control, on the window's thread.
-  virtual HWND CreateNative(HWND parent);  // nullptr for a non-visual control
-  virtual void Apply(unsigned what);       // pushes the named states to the Win32 control
-  virtual void OnCommand(int code) {}      // a WM_COMMAND notification from the control
-  virtual void OnWindowGone() {}           // after the window is destroyed
-  // Draws the control into `place` of `dc` as its Win32 window would show
-  // it, for its window's first view before the control's window exists;
-  // false, drawing nothing, for a kind the kit does not draw so. With a null
-  // dc it only tells which.
-  virtual bool DrawWithoutWindow(HDC dc, const RECT& place) const { return false; }
 
   Window& owner_;
   Kind kind_;
@@ -94,56 +107,50 @@ class Control {
   // States; guarded by the kit's state lock.
   bool visible_ = true;
   bool disabled_ = false;
-
-  friend class Window;
-  friend class WindowFactory;
 };
 
 class Label : public Control {
  public:
+  Label(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   std::string Text() const;
   void SetText(std::string_view gbk);
   int Left() const;  // pixels, relative to the parent
   void SetLeft(int left);
 
  protected:
-  Label(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
+  LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
   void PaintText(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const;
   std::string text_;
   int left_;
-  friend class WindowFactory;
-  friend LRESULT CALLBACK LabelProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 class Choicebox : public Control {
  public:
+  Choicebox(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   bool Checked() const;
   void SetChecked(bool checked);
   std::string Text() const;
   std::function<void()> onClick;  // after the checked state has changed
 
  protected:
-  Choicebox(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
   bool checked_;
-  friend class WindowFactory;
 };
 
 class Button : public Control {
  public:
+  Button(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   std::string Text() const;
   std::function<void()> onClick;
 
  protected:
-  Button(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void OnCommand(int code) override;
-  friend class WindowFactory;
 };
 
 // The selected look is drawn by the kit, so nothing in Win32 tells it; the
@@ -154,17 +161,18 @@ inline constexpr wchar_t kSelectedLookProperty[] = L"Keldra.Kit.SelectedLook";
 
 class Superbutton : public Control {
  public:
+  Superbutton(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   std::string Text() const;
   bool SelectedLook() const;
   void SetSelectedLook(bool selected);
   std::function<void()> onClick;
 
  protected:
-  Superbutton(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
+  LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
   // The button's face filling `place`, as its window shows it; its window
   // paints with this too.
   void PaintFace(HDC dc, const RECT& place, bool pressed, bool disabled) const;
@@ -176,12 +184,11 @@ class Superbutton : public Control {
     bool key = false;
     bool pressedLook = false;
   } held_;
-  friend class WindowFactory;
-  friend LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 class Picture : public Control {
  public:
+  Picture(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   // PNG, JPEG or GIF bytes; they are decoded when first needed (the control
   // shown or painted, or FrameCount asked), not before. A GIF of several
   // frames plays by its frame delays (looping) while it is visible, until
@@ -192,11 +199,16 @@ class Picture : public Control {
   int CurrentFrame() const;                   // index of the frame shown
 
  protected:
-  Picture(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnWindowGone() override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
+  LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
+  // The current frame scaled to `place`; the background where there is no
+  // picture. Its window paints with this too.
+  void Draw(HDC dc, const RECT& place) const;
+  // The animation's next frame, on its window's timer.
+  void NextFrame(HWND hwnd);
   // The frames of bytes_, decoded when first needed.
   std::shared_ptr<PictureFrames> DecodedFrames() const;
   std::vector<uint8_t> bytes_;
@@ -204,12 +216,11 @@ class Picture : public Control {
   mutable bool decoded_ = false;  // frames_ is what bytes_ decode to (null: undecodable)
   uint64_t generation_ = 0;       // counts writes, so a decode never installs stale frames
   int frame_ = 0;
-  friend class WindowFactory;
-  friend struct PictureAccess;
 };
 
 class Editbox : public Control {
  public:
+  Editbox(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   std::string Text() const;
   void SetText(std::string_view gbk);
   // position -1 appends; otherwise a 0-based byte position in the text
@@ -222,40 +233,43 @@ class Editbox : public Control {
   std::function<void(int virtualKey, int shiftState)> onKeyDown;
 
  protected:
-  Editbox(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
+  // Through the box's subclass: the key-down event, and a capture box's
+  // refusal of typed text.
+  LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
   std::string text_;
-  friend class WindowFactory;
-  friend struct EditboxAccess;
 };
 
 class Progressbar : public Control {
  public:
+  Progressbar(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   int Position() const;
   void SetPosition(int position);  // clamped to 0-100
 
  protected:
-  Progressbar(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   int position_ = 0;
-  friend class WindowFactory;
 };
 
 // A drawn frame; the controls that name it as parent are its child windows,
 // placed relative to it and clipped by it. It lies behind its siblings.
 class Shapeframe : public Control {
+ public:
+  Shapeframe(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
+
  protected:
-  Shapeframe(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
-  friend class WindowFactory;
+  // Its children's notifications go to the window's dispatch.
+  LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 class Listbox : public Control {
  public:
+  Listbox(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   int Count() const;
   std::string ItemText(int index) const;  // index from 1; "" outside
   int CurrentIndex() const;               // from 1; 0 when nothing is chosen
@@ -267,18 +281,17 @@ class Listbox : public Control {
   std::function<void()> onItemChosen;
 
  protected:
-  Listbox(Window& owner, const ControlSpec& layout, int id);
   HWND CreateNative(HWND parent) override;
   void Apply(unsigned what) override;
   void OnCommand(int code) override;
   std::vector<std::string> items_;
   int index_ = 0;
-  friend class WindowFactory;
 };
 
 // A periodic event on the UI thread (a timer of the owner window).
 class Timer : public Control {
  public:
+  Timer(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   int Period() const;  // 0 when stopped
   // A new period restarts the count; 0 or less stops the timer; the period
   // already set changes nothing.
@@ -286,17 +299,16 @@ class Timer : public Control {
   std::function<void()> onTick;
 
  protected:
-  Timer(Window& owner, const ControlSpec& layout, int id);
   void Apply(unsigned what) override;
   void OnWindowGone() override;
   int period_ = 0;
-  friend class WindowFactory;
 };
 
 // The common open and save dialog. Its fields are the UI thread's: set them,
 // then Open().
 class FileDialog : public Control {
  public:
+  FileDialog(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
   enum DialogKind { kOpen = 0, kSave = 1 };
   int kind = kOpen;
   std::string title;       // GBK
@@ -305,22 +317,19 @@ class FileDialog : public Control {
   std::string fileName;    // proposed name; after a confirmed dialog, the path chosen
   // Runs the dialog modally on the calling thread; true when confirmed.
   bool Open();
-
- protected:
-  FileDialog(Window& owner, const ControlSpec& layout, int id);
-  friend class WindowFactory;
 };
 
 // Stands for the ZIP extraction component in the layout; it has no
 // behaviour of its own (extraction is a function of its own component).
 class ZipControl : public Control {
- protected:
-  ZipControl(Window& owner, const ControlSpec& layout, int id);
-  friend class WindowFactory;
+ public:
+  ZipControl(Window& owner, const ControlSpec& layout, int id, const MadeByKit&);
 };
 
 class Window {
  public:
+  // Made by CreateWindowFromSpec, with its controls from the layout.
+  Window(const WindowSpec& layout, const MadeByKit&);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -346,33 +355,16 @@ class Window {
   // wait for before seeing the window.
   std::function<void()> onShown;
 
+  // The kit's own state of the window (kit_internal.h).
+  struct Internals;
+  Internals& Kit() const { return *internals_; }
+
  private:
-  Window() = default;
   std::string name_;
   std::string title_;
-  HWND hwnd_ = nullptr;  // guarded by the state lock once created
   DWORD threadId_ = 0;
   std::vector<std::unique_ptr<Control>> controls_;
-  // Kit-internal hooks run on the UI thread: just before the window is
-  // destroyed (so a modal load can re-enable the other windows before
-  // activation moves), and after it is gone.
-  std::vector<std::function<void()>> beforeDestroy_;
-  std::vector<std::function<void()>> afterDestroy_;
-  bool beforeDestroyRan_ = false;
-  // The title strip's close and minimize buttons: hot (under the mouse) and
-  // pressed, 0 none, 1 minimize, 2 close.
-  int hotButton_ = 0;
-  int pressedButton_ = 0;
-  HWND lastFocus_ = nullptr;
-  // The window paints the controls of its first view itself until their
-  // windows are made (ControlWindows::ShownFirst); UI thread.
-  bool drawsFirstView_ = false;
-  // Controls get their windows as they come into sight (once the window has
-  // made those seen when it showed); and such a making is under way.
-  bool makesOnSight_ = false;
-  bool making_ = false;
-  friend class WindowFactory;
-  friend class Control;
+  std::unique_ptr<Internals> internals_;
 };
 
 // Makes the kit ready (window classes, colours, fonts); once per process.

@@ -100,10 +100,10 @@ void InitOnce() {
   ReleaseDC(nullptr, dc);
 
   RegisterKitClass(kWindowClass, WindowProc, 0);
-  RegisterKitClass(kFrameClass, FrameProc, 0);
-  RegisterKitClass(kPictureClass, PictureProc, 0);
-  RegisterKitClass(kLabelClass, LabelProc, 0);
-  RegisterKitClass(kButtonClass, ButtonProc, 0);
+  RegisterKitClass(kFrameClass, ControlProc, 0);
+  RegisterKitClass(kPictureClass, ControlProc, 0);
+  RegisterKitClass(kLabelClass, ControlProc, 0);
+  RegisterKitClass(kButtonClass, ControlProc, 0);
 }
 
 }  // namespace

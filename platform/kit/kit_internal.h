@@ -15,6 +15,33 @@
 
 namespace kit {
 
+struct MadeByKit {};
+
+struct Window::Internals {
+  HWND hwnd = nullptr;  // guarded by the state lock once created
+  // Hooks run on the UI thread: just before the window is destroyed (so a
+  // modal load can re-enable the other windows before activation moves),
+  // and after it is gone.
+  std::vector<std::function<void()>> beforeDestroy;
+  std::vector<std::function<void()>> afterDestroy;
+  bool beforeDestroyRan = false;
+  // The title strip's close and minimize buttons: hot (under the mouse) and
+  // pressed, 0 none, 1 minimize, 2 close.
+  int hotButton = 0;
+  int pressedButton = 0;
+  HWND lastFocus = nullptr;
+  // The window paints the controls of its first view itself until their
+  // windows are made (ControlWindows::ShownFirst); UI thread.
+  bool drawsFirstView = false;
+  // Controls get their windows as they come into sight (once the window has
+  // made those seen when it showed); and such a making is under way.
+  bool makesOnSight = false;
+  bool making = false;
+};
+
+// The control of the layout's kind (controls.cpp).
+std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, int id);
+
 // Control ids start here, so that no control has id 0 (and none collides with
 // IDOK/IDCANCEL); controls_[id - kFirstId] is the control.
 constexpr int kFirstId = kFirstControlId;
@@ -95,10 +122,9 @@ extern const wchar_t kPictureClass[];
 extern const wchar_t kLabelClass[];
 extern const wchar_t kButtonClass[];
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);   // drawn_windows.cpp
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // the Superbutton's, there too
+// The control windows of the kit's own classes: each message goes to its
+// control's WindowMessage.
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // Calls an event handler on a copy, so a handler may replace itself. An
 // exception may not cross the window procedure, and a handler that failed
@@ -117,7 +143,6 @@ void Fire(const F& handler, Args... args) {
 // Creation, hooks and dispatch of kit windows (window.cpp).
 class WindowFactory {
  public:
-  static std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, int id);
   static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated, ControlWindows which);
   // Makes the Win32 windows of the controls `wanted` picks that have none
   // yet, frames before what they hold, then puts the controls in their
@@ -163,7 +188,6 @@ class WindowFactory {
   static void ApplyPosted(Window& window, int id, unsigned what);
   static void WindowGone(Window& window);
   static void RunBeforeDestroy(Window& window);
-  static void SetHandle(Window& window, HWND hwnd) { window.hwnd_ = hwnd; }  // under the state lock
 };
 
 // A frame's face (background and rounded border) filling `place`.

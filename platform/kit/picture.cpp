@@ -165,62 +165,45 @@ void Render(PictureFrames& frames, int frame, int width, int height) {
 
 }  // namespace
 
-struct PictureAccess {
-  static void Paint(const Picture& picture, HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    Draw(picture, dc, rc);
-    EndPaint(hwnd, &ps);
+void Picture::Draw(HDC dc, const RECT& place) const {
+  const int width = place.right - place.left, height = place.bottom - place.top;
+  std::shared_ptr<PictureFrames> frames = DecodedFrames();
+  const int frame = Read(frame_);
+  if (frames && width > 0 && height > 0) {
+    Render(*frames, frame, width, height);
   }
+  if (frames && frames->renderedDib && frames->renderedWidth == width && frames->renderedHeight == height) {
+    rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
+    SelectedObject selected(memory.Get(), frames->renderedDib.Get());
+    BitBlt(dc, place.left, place.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+  } else {
+    FillRect(dc, &place, BackBrush());
+  }
+}
 
-  // The current frame scaled to `place`; the background where there is no
-  // picture.
-  static void Draw(const Picture& picture, HDC dc, const RECT& place) {
-    const int width = place.right - place.left, height = place.bottom - place.top;
-    std::shared_ptr<PictureFrames> frames = picture.DecodedFrames();
-    int frame;
-    {
-      std::lock_guard lock(StateLock());
-      frame = picture.frame_;
-    }
-    if (frames && width > 0 && height > 0) {
-      Render(*frames, frame, width, height);
-    }
-    if (frames && frames->renderedDib && frames->renderedWidth == width && frames->renderedHeight == height) {
-      rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
-      SelectedObject selected(memory.Get(), frames->renderedDib.Get());
-      BitBlt(dc, place.left, place.top, width, height, memory.Get(), 0, 0, SRCCOPY);
-    } else {
-      FillRect(dc, &place, BackBrush());
+void Picture::NextFrame(HWND hwnd) {
+  std::shared_ptr<PictureFrames> frames;
+  int frame = 0;
+  {
+    std::lock_guard lock(StateLock());
+    frames = frames_;
+    if (frames && frames->Count() > 1) {
+      frame_ = (frame_ + 1) % frames->Count();
+      frame = frame_;
     }
   }
-
-  static void NextFrame(Picture& picture, HWND hwnd) {
-    std::shared_ptr<PictureFrames> frames;
-    int frame = 0;
-    {
-      std::lock_guard lock(StateLock());
-      frames = picture.frames_;
-      if (frames && frames->Count() > 1) {
-        picture.frame_ = (picture.frame_ + 1) % frames->Count();
-        frame = picture.frame_;
-      }
-    }
-    if (!frames || frames->Count() < 2) {
-      KillTimer(hwnd, kAnimationTimer);
-      return;
-    }
-    SetTimer(hwnd, kAnimationTimer, frames->delaysMs[static_cast<size_t>(frame)], nullptr);
-    InvalidateRect(hwnd, nullptr, FALSE);
+  if (!frames || frames->Count() < 2) {
+    KillTimer(hwnd, kAnimationTimer);
+    return;
   }
-};
+  SetTimer(hwnd, kAnimationTimer, frames->delaysMs[static_cast<size_t>(frame)], nullptr);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 // Pictures are decoded when first needed (shown, painted or asked about),
 // not when written: a window with pictures on pages that are hidden at
 // start does not pay for them before it shows.
-Picture::Picture(Window& owner, const ControlSpec& layout, int id) : Control(owner, layout, id) {
+Picture::Picture(Window& owner, const ControlSpec& layout, int id, const MadeByKit&) : Control(owner, layout, id) {
   bytes_.assign(layout.picture.begin(), layout.picture.end());
 }
 
@@ -283,7 +266,7 @@ void Picture::Apply(unsigned what) {
 }
 
 bool Picture::DrawWithoutWindow(HDC dc, const RECT& place) const {
-  if (dc) PictureAccess::Draw(*this, dc, place);
+  if (dc) Draw(dc, place);
   return true;
 }
 
@@ -297,29 +280,27 @@ void Picture::OnWindowGone() {
   }
 }
 
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* picture = WindowObject<Picture>(hwnd, msg, lp);
+LRESULT Picture::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT:
-      if (picture) {
-        PictureAccess::Paint(*picture, hwnd);
-        return 0;
-      }
-      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      Draw(dc, rc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     case WM_TIMER:
-      if (picture && wp == kAnimationTimer) {
-        PictureAccess::NextFrame(*picture, hwnd);
+      if (wp == kAnimationTimer) {
+        NextFrame(hwnd);
         return 0;
       }
       break;
     case kPictureQueryMessage:
-      if (!picture) return 0;
-      return wp == 0 ? picture->FrameCount() : picture->CurrentFrame();
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      break;
+      return wp == 0 ? FrameCount() : CurrentFrame();
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -100,15 +100,6 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
   EndPaint(hwnd, &ps);
 }
 
-void PaintFrame(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  DrawFrame(dc, rc);
-  EndPaint(hwnd, &ps);
-}
-
 // The program's icon resource 1 when the module has one, else the system's
 // application icon, so the window (and a tray icon taken from it) always has
 // one.
@@ -161,11 +152,18 @@ HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec&
 
 // --- Window ---------------------------------------------------------------
 
+Window::Window(const WindowSpec& layout, const MadeByKit&)
+    : name_(layout.name), title_(layout.title), threadId_(GetCurrentThreadId()), internals_(new Internals) {
+  for (size_t i = 0; i < layout.controls.size(); ++i) {
+    controls_.push_back(MakeControl(*this, layout.controls[i], kFirstId + static_cast<int>(i)));
+  }
+}
+
 Window::~Window() = default;
 
 HWND Window::Handle() const {
   std::lock_guard lock(StateLock());
-  return hwnd_;
+  return internals_->hwnd;
 }
 
 bool Window::Alive() const { return Handle() != nullptr; }
@@ -239,14 +237,14 @@ std::string FrameFault(const Window& window, const WindowSpec& layout) {
 // may keep controls beyond the window's edge, where no one sees them.
 bool WindowFactory::ShownWithWindow(const Window& window, const Control& c, int width, int height) {
   if (!c.Visible()) return false;
-  const ControlSpec& place = c.layout_;
+  const ControlSpec& place = c.Layout();
   // The part of the control that can show, in its parent's coordinates.
   const int x = LeftOf(c, place.x);
   int left = x, top = place.y, right = x + place.w, bottom = place.y + place.h;
   for (std::string parent = c.ParentFrame(); !parent.empty();) {
     const Control* frame = FrameNamed(window, parent);
     if (!frame || !frame->Visible()) return false;
-    const ControlSpec& f = frame->layout_;
+    const ControlSpec& f = frame->Layout();
     left = std::max(left, 0) + f.x;
     top = std::max(top, 0) + f.y;
     right = std::min(right, f.w) + f.x;
@@ -260,13 +258,7 @@ bool WindowFactory::ShownWithWindow(const Window& window, const Control& c, int 
 Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
                               ControlWindows which) {
   InitKit();
-  auto* window = new Window;
-  window->name_ = layout.name;
-  window->title_ = layout.title;
-  window->threadId_ = GetCurrentThreadId();
-  for (size_t i = 0; i < layout.controls.size(); ++i) {
-    window->controls_.push_back(MakeControl(*window, layout.controls[i], kFirstId + static_cast<int>(i)));
-  }
+  auto* window = new Window(layout, MadeByKit{});
   if (std::string fault = FrameFault(*window, layout); !fault.empty()) {
     OutputDebugStringW(GbkToWide("kit: window " + layout.name + ": " + fault + "\n").c_str());
     delete window;
@@ -283,11 +275,8 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
   if (which == ControlWindows::All) SetIcons(top);
 
   // The non-visual controls' states (timer periods) take effect from creation.
-  for (auto& c : window->controls_) {
-    if (IsVisual(*c)) continue;
-    c->applying_ = true;
-    c->Apply(kStateAll);
-    c->applying_ = false;
+  for (auto& c : window->Controls()) {
+    if (!IsVisual(*c)) c->ApplyStates(kStateAll);
   }
   if (which == ControlWindows::All && !MakeControlWindows(*window, [](const Control&) { return true; })) {
     DestroyWindow(top);  // no hooks yet, nothing holds the window: it can go
@@ -309,7 +298,7 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
       return !seen(*c) || c->DrawWithoutWindow(nullptr, RECT{});
     });
     if (drawable) {
-      window->drawsFirstView_ = true;
+      window->Kit().drawsFirstView = true;
     } else {
       MakeControlWindows(*window, seen, Stacking::Overlapping);
     }
@@ -321,29 +310,29 @@ void WindowFactory::MakeRemainingControls(Window& window) {
   HWND top = window.Handle();
   if (!top) return;
   MakeControlWindows(window, SeenNow(window));
-  window.makesOnSight_ = true;
-  if (window.drawsFirstView_) {
+  window.Kit().makesOnSight = true;
+  if (window.Kit().drawsFirstView) {
     // The window's own paint, beside the control windows, without them.
-    window.drawsFirstView_ = false;
+    window.Kit().drawsFirstView = false;
     InvalidateRect(top, nullptr, FALSE);
   }
 }
 
 std::function<bool(const Control&)> WindowFactory::SeenNow(const Window& window) {
   RECT rc{};
-  GetClientRect(window.hwnd_, &rc);
+  GetClientRect(window.Handle(), &rc);
   return [&window, rc](const Control& c) { return IsVisual(c) && ShownWithWindow(window, c, rc.right, rc.bottom); };
 }
 
 void WindowFactory::MakeControlsOnSight(Window& window) {
-  if (!window.makesOnSight_ || window.making_ || !window.Handle()) return;
+  if (!window.Kit().makesOnSight || window.Kit().making || !window.Handle()) return;
   const auto seen = SeenNow(window);
-  const bool any = std::any_of(window.controls_.begin(), window.controls_.end(),
+  const bool any = std::any_of(window.Controls().begin(), window.Controls().end(),
                                [&](const auto& c) { return !c->Handle() && seen(*c); });
   if (!any) return;
-  window.making_ = true;
+  window.Kit().making = true;
   MakeControlWindows(window, seen, Stacking::New);
-  window.making_ = false;
+  window.Kit().making = false;
 }
 
 // Child windows lie above their parent's painting and are clipped by it; of
@@ -351,12 +340,12 @@ void WindowFactory::MakeControlsOnSight(Window& window) {
 // the layout above a later one) and a later control of the layout above an
 // earlier one.
 void WindowFactory::DrawFirstView(const Window& window, HDC dc) {
-  if (!window.drawsFirstView_) return;
+  if (!window.Kit().drawsFirstView) return;
   const auto& controls = window.Controls();
   std::function<void(const std::string&, POINT)> drawInside = [&](const std::string& parent, POINT origin) {
     auto placeOf = [&](const Control& c) {
-      const int x = origin.x + LeftOf(c, c.layout_.x), y = origin.y + c.layout_.y;
-      return RECT{x, y, x + c.layout_.w, y + c.layout_.h};
+      const int x = origin.x + LeftOf(c, c.Layout().x), y = origin.y + c.Layout().y;
+      return RECT{x, y, x + c.Layout().w, y + c.Layout().h};
     };
     auto drawn = [&](const Control& c) {
       return c.ParentFrame() == parent && IsVisual(c) && !c.Handle() && c.Visible();
@@ -391,16 +380,16 @@ void WindowFactory::DrawFirstView(const Window& window, HDC dc) {
 void WindowFactory::StackAmongSiblings(Window& window, std::vector<Control*> made) {
   auto rank = [](const Control& c) {
     const bool frame = c.GetKind() == Kind::Shapeframe;
-    return std::pair<int, int>{frame ? 0 : 1, frame ? -c.id_ : c.id_};
+    return std::pair<int, int>{frame ? 0 : 1, frame ? -c.Id() : c.Id()};
   };
   std::sort(made.begin(), made.end(), [&](const Control* a, const Control* b) { return rank(*a) > rank(*b); });
   for (Control* c : made) {
     const Control* above = nullptr;
-    for (const auto& other : window.controls_) {
-      if (other.get() == c || !other->hwnd_ || other->ParentFrame() != c->ParentFrame()) continue;
+    for (const auto& other : window.Controls()) {
+      if (other.get() == c || !other->Handle() || other->ParentFrame() != c->ParentFrame()) continue;
       if (rank(*other) > rank(*c) && (!above || rank(*other) < rank(*above))) above = other.get();
     }
-    SetWindowPos(c->hwnd_, above ? above->hwnd_ : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(c->Handle(), above ? above->Handle() : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
@@ -408,18 +397,17 @@ bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(
                                        Stacking stacking) {
   HWND top = window.Handle();
   if (!top) return false;
-  auto& controls = window.controls_;
+  auto& controls = window.Controls();
   std::vector<Control*> made;
   bool ok = true;
   auto make = [&](Control& c, HWND parent) {
     HWND h = c.CreateNative(parent);
     if (!h) {
-      OutputDebugStringW(GbkToWide("kit: window " + window.name_ + ": cannot create " + c.Name() + "\n").c_str());
+      OutputDebugStringW(GbkToWide("kit: window " + window.Name() + ": cannot create " + c.Name() + "\n").c_str());
       ok = false;
       return;
     }
-    std::lock_guard lock(StateLock());
-    c.hwnd_ = h;
+    c.SetHandle(h);
     made.push_back(&c);
   };
   auto parentOf = [&](const Control& c) -> HWND {
@@ -448,9 +436,9 @@ bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(
   // one; frames lie behind the controls beside them. (Each move is a trip
   // to the window server: under Wine about 0.15 ms.)
   auto overlapsASibling = [&](const Control& c) {
-    const ControlSpec& a = c.layout_;
+    const ControlSpec& a = c.Layout();
     for (auto& other : controls) {
-      const ControlSpec& b = other->layout_;
+      const ControlSpec& b = other->Layout();
       if (other.get() == &c || !other->Handle() || other->ParentFrame() != c.ParentFrame()) continue;
       if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) return true;
     }
@@ -475,46 +463,38 @@ bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(
   }
   // The states the Win32 controls do not take at creation (pictures, items,
   // check marks ...), including what was written before they existed.
-  for (Control* c : made) {
-    c->applying_ = true;
-    c->Apply(kStateAll);
-    c->applying_ = false;
-  }
+  for (Control* c : made) c->ApplyStates(kStateAll);
   return ok;
 }
 
 void WindowFactory::AddBeforeDestroy(Window& window, std::function<void()> hook) {
-  window.beforeDestroy_.push_back(std::move(hook));
+  window.Kit().beforeDestroy.push_back(std::move(hook));
 }
 
 void WindowFactory::AddAfterDestroy(Window& window, std::function<void()> hook) {
-  window.afterDestroy_.push_back(std::move(hook));
+  window.Kit().afterDestroy.push_back(std::move(hook));
 }
 
 void WindowFactory::RunBeforeDestroy(Window& window) {
-  if (window.beforeDestroyRan_) return;
-  window.beforeDestroyRan_ = true;
-  for (auto& hook : window.beforeDestroy_) hook();
+  if (window.Kit().beforeDestroyRan) return;
+  window.Kit().beforeDestroyRan = true;
+  for (auto& hook : window.Kit().beforeDestroy) hook();
 }
 
 void WindowFactory::WindowGone(Window& window) {
   {
     std::lock_guard lock(StateLock());
-    window.hwnd_ = nullptr;
-    for (auto& c : window.controls_) c->hwnd_ = nullptr;
+    window.Kit().hwnd = nullptr;
   }
-  for (auto& c : window.controls_) c->OnWindowGone();
-  for (auto& hook : window.afterDestroy_) hook();
+  for (auto& c : window.Controls()) c->SetHandle(nullptr);
+  for (auto& c : window.Controls()) c->OnWindowGone();
+  for (auto& hook : window.Kit().afterDestroy) hook();
   Fire(window.onDestroyed);
 }
 
 void WindowFactory::ApplyPosted(Window& window, int id, unsigned what) {
   Control* c = ControlById(window, id);
-  if (!c || !window.Alive()) return;
-  bool was = c->applying_;
-  c->applying_ = true;
-  c->Apply(what);
-  c->applying_ = was;
+  if (c && window.Alive()) c->ApplyStates(what);
 }
 
 // --- dispatch ---------------------------------------------------------------
@@ -523,7 +503,7 @@ bool WindowFactory::ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM l
   switch (msg) {
     case WM_COMMAND: {
       Control* c = ControlById(window, LOWORD(wp));
-      if (!lp || !c || c->hwnd_ != reinterpret_cast<HWND>(lp)) return false;
+      if (!lp || !c || c->Handle() != reinterpret_cast<HWND>(lp)) return false;
       c->OnCommand(HIWORD(wp));
       result = 0;
       return true;
@@ -584,7 +564,7 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintTopLevel(window, hwnd, window.hotButton_, window.pressedButton_);
+      PaintTopLevel(window, hwnd, window.Kit().hotButton, window.Kit().pressedButton);
       return 0;
     case WM_NCHITTEST: {
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
@@ -595,8 +575,8 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
     case WM_MOUSEMOVE: {
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       int hot = ButtonAt(hwnd, pt);
-      if (hot != window.hotButton_) {
-        window.hotButton_ = hot;
+      if (hot != window.Kit().hotButton) {
+        window.Kit().hotButton = hot;
         InvalidateStrip(hwnd);
         if (hot) {
           TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
@@ -606,8 +586,8 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
       return 0;
     }
     case WM_MOUSELEAVE:
-      if (window.hotButton_) {
-        window.hotButton_ = 0;
+      if (window.Kit().hotButton) {
+        window.Kit().hotButton = 0;
         InvalidateStrip(hwnd);
       }
       return 0;
@@ -615,17 +595,17 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       int button = ButtonAt(hwnd, pt);
       if (button) {
-        window.pressedButton_ = button;
+        window.Kit().pressedButton = button;
         SetCapture(hwnd);
         InvalidateStrip(hwnd);
       }
       return 0;
     }
     case WM_LBUTTONUP: {
-      int pressed = window.pressedButton_;
+      int pressed = window.Kit().pressedButton;
       if (!pressed) return 0;
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      window.pressedButton_ = 0;
+      window.Kit().pressedButton = 0;
       ReleaseCapture();
       InvalidateStrip(hwnd);
       if (ButtonAt(hwnd, pt) != pressed) return 0;
@@ -637,8 +617,8 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
       return 0;
     }
     case WM_CAPTURECHANGED:
-      if (window.pressedButton_ && reinterpret_cast<HWND>(lp) != hwnd) {
-        window.pressedButton_ = 0;
+      if (window.Kit().pressedButton && reinterpret_cast<HWND>(lp) != hwnd) {
+        window.Kit().pressedButton = 0;
         InvalidateStrip(hwnd);
       }
       return 0;
@@ -646,10 +626,10 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
       // Give the focus back to the control that had it.
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus && IsChild(hwnd, focus)) window.lastFocus_ = focus;
-      } else if (!HIWORD(wp) && window.lastFocus_ && IsWindow(window.lastFocus_) &&
-                 IsChild(hwnd, window.lastFocus_)) {
-        SetFocus(window.lastFocus_);
+        if (focus && IsChild(hwnd, focus)) window.Kit().lastFocus = focus;
+      } else if (!HIWORD(wp) && window.Kit().lastFocus && IsWindow(window.Kit().lastFocus) &&
+                 IsChild(hwnd, window.Kit().lastFocus)) {
+        SetFocus(window.Kit().lastFocus);
         return 0;
       }
       break;
@@ -667,7 +647,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     {
       std::lock_guard lock(StateLock());
-      WindowFactory::SetHandle(*window, hwnd);
+      window->Kit().hwnd = hwnd;
     }
   }
   auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -679,27 +659,6 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     rt::EndOnRuntimeError();
     return 0;
   }
-}
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* frame = WindowObject<Control>(hwnd, msg, lp);
-  if (frame) {
-    LRESULT result;
-    try {
-      if (WindowFactory::ControlMessage(frame->Owner(), msg, wp, lp, result)) return result;
-    } catch (...) {
-      rt::EndOnRuntimeError();
-      return 0;
-    }
-  }
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      PaintFrame(hwnd);
-      return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace kit
