@@ -84,6 +84,7 @@ void Control::Commit(unsigned what) {
   if (!top) return;  // the window is gone: the state is kept, nothing shows it
   if (OnUiThread()) {
     ApplyStates(what);
+    StatesShown(*this, what);
   } else {
     PostMessageW(top, kMsgApply, static_cast<WPARAM>(id_), static_cast<LPARAM>(what));
   }
@@ -93,20 +94,9 @@ HWND Control::CreateNative(HWND) { return nullptr; }
 
 void Control::Apply(unsigned what) {
   const auto [hwnd, visible, disabled] = Read(hwnd_, visible_, disabled_);
-  if (!hwnd) {
-    // Until its window is made, the window's first view draws the control.
-    if (owner_.Kit().drawsFirstView) {
-      if (HWND top = owner_.Handle()) InvalidateRect(top, nullptr, FALSE);
-    }
-    // Shown or moved, it may have come into sight (a frame with what it
-    // holds).
-    if ((what & (kStateVisible | kStateLeft)) && visible) WindowFactory::MakeControlsOnSight(owner_);
-    return;
-  }
+  if (!hwnd) return;  // kept until its window is made (control_windows.cpp)
   if (what & kStateVisible) ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
   if (what & kStateDisabled) EnableWindow(hwnd, !disabled);
-  // A frame shown brings what it holds into sight.
-  if ((what & kStateVisible) && visible && kind_ == Kind::Shapeframe) WindowFactory::MakeControlsOnSight(owner_);
 }
 
 // --- Label ----------------------------------------------------------------

@@ -371,47 +371,29 @@ class Window {
 // Creating the first window calls it; calling it again does nothing.
 void InitKit();
 
-// Which of the controls' Win32 windows CreateWindowFromSpec makes.
-enum class ControlWindows {
-  // Every control's, before onCreated runs.
-  All,
-  // Only those of the controls the player sees, and those as late as
-  // possible. A control is seen when it is visible, in visible frames, and
-  // at least partly inside the window and every frame around it. When the
-  // kit can draw every control seen when the window first shows (frames,
-  // labels, owner-drawn buttons, pictures), none is made before it shows:
-  // the window's first paint draws them, with the states onCreated set, and
-  // CreateRemainingControls makes their windows once it has shown, before
-  // any input. Otherwise the windows of those seen are made after onCreated.
-  // From then on a control gets its window when it first comes into sight
-  // (its page or frame shown, a label moved into view), and keeps it. Under
-  // Wine each child window costs most of a millisecond, the common controls
-  // (loaded with the first control of theirs) about ten and 3 MB, and most
-  // of a large window's controls sit on pages that start hidden. Until its
-  // window is made, a control keeps every state written to it and shows it
-  // then.
-  // The window's icons wait too, for SetWindowIcons: the window has no
-  // caption, so only the taskbar shows them, and loading them took about as
-  // long as a quarter of the controls.
-  ShownFirst,
-};
-
 // Creates a window and its controls from the layout, hidden, on the calling
 // thread (which becomes the window's UI thread). Where controls overlap, a
-// later one of the layout lies above an earlier one; frames lie behind. `onCreated` runs before the
-// window is shown, so it can bind handlers and set states. Gives nullptr when
-// the window cannot be made (a control naming an unknown frame, or Win32
-// refusing a window); once onCreated has run, a control Win32 refuses is left
-// without its window and noted in the debug output instead.
-Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
-                             ControlWindows which = ControlWindows::All);
+// later one of the layout lies above an earlier one; frames lie behind.
+// `onCreated` runs before the window is shown, so it can bind handlers and
+// set states. The controls' own windows come as late as they can
+// (control_windows.cpp): a window whose first view the kit can draw itself
+// (frames, labels, owner-drawn buttons, pictures) shows before any of them
+// exists, else those seen are made after onCreated; once it has shown,
+// CreateRemainingControls makes the rest of those seen, before any input,
+// and from then on a control gets its window when it first comes into
+// sight (its page or frame shown, a label moved into view). Until then a
+// control keeps every state written to it and shows it then. The window's
+// icons wait too, for SetWindowIcons: the window has no caption, so only
+// the taskbar shows them. Gives nullptr when the window cannot be made (a
+// control naming an unknown frame, or Win32 refusing the window); a control
+// Win32 refuses is left without its window and noted in the debug output.
+Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
 // Gives the window the program's icon (resource 1, else the system's
-// application icon), big and small; CreateWindowFromSpec does it for a window
-// made with ControlWindows::All (UI thread).
+// application icon), big and small (UI thread).
 void SetWindowIcons(Window& window);
-// Makes the Win32 windows of the controls seen that have none yet, and from
-// then on those of controls as they come into sight (UI thread). Nothing
-// when the window is gone.
+// Once the window has shown: makes the Win32 windows of the controls seen
+// that have none yet, and from then on those of controls as they come into
+// sight (UI thread). Nothing when the window is gone.
 void CreateRemainingControls(Window& window);
 // Set on a loaded window (handle 1) once it has shown, its shown handler has
 // run and every control seen has its Win32 window, so that another process

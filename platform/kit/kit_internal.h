@@ -17,6 +17,13 @@ namespace kit {
 
 struct MadeByKit {};
 
+// Where a window is in making its controls' windows (control_windows.cpp).
+enum class ControlWindowStage {
+  BeforeShown,  // none made yet, or those of a first view the kit cannot draw
+  FirstView,    // the window paints its first view; no control has a window
+  OnSight,      // it has shown: a control gets its window as it comes into sight
+};
+
 struct Window::Internals {
   HWND hwnd = nullptr;  // guarded by the state lock once created
   // Hooks run on the UI thread: just before the window is destroyed (so a
@@ -30,13 +37,7 @@ struct Window::Internals {
   int hotButton = 0;
   int pressedButton = 0;
   HWND lastFocus = nullptr;
-  // The window paints the controls of its first view itself until their
-  // windows are made (ControlWindows::ShownFirst); UI thread.
-  bool drawsFirstView = false;
-  // Controls get their windows as they come into sight (once the window has
-  // made those seen when it showed); and such a making is under way.
-  bool makesOnSight = false;
-  bool making = false;
+  ControlWindowStage controlWindows = ControlWindowStage::BeforeShown;  // UI thread
 };
 
 // The control of the layout's kind (controls.cpp).
@@ -141,43 +142,26 @@ void Fire(const F& handler, Args... args) {
 }
 
 // Creation, hooks and dispatch of kit windows (window.cpp).
+// The controls' windows (control_windows.cpp), on the UI thread.
+bool IsVisual(const Control& c);  // not a timer, dialog or ZIP control
+const Control* FrameNamed(const Window& window, const std::string& name);
+// After the created handler, before the window (width by height, all client
+// area) shows: its first view is drawn by the window itself if the kit can
+// draw everything seen, else the windows of what is seen are made now.
+void PrepareFirstView(Window& window, int width, int height);
+// Once the window has shown: the windows of everything seen that has none,
+// and from then on of what comes into sight.
+void MakeSeenControlWindows(Window& window);
+// After a write's states were applied on the UI thread: a first view drawn
+// again, or the windows of what the write brought into sight.
+void StatesShown(Control& c, unsigned what);
+// The first view's controls, drawn into the top-level window's paint,
+// stacked and clipped as their windows will be.
+void DrawFirstView(const Window& window, HDC dc);
+
 class WindowFactory {
  public:
-  static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated, ControlWindows which);
-  // Makes the Win32 windows of the controls `wanted` picks that have none
-  // yet, frames before what they hold, then puts the controls in their
-  // stacking order and shows the new ones' states. False, with a note of
-  // what failed, when one cannot be made.
-  // Stacking::Overlapping orders only the controls whose layout places
-  // overlap a sibling's: enough for the first paint, when a later call
-  // orders them all before any input (a label may move later).
-  // Stacking::New places only the windows this call makes, among siblings
-  // already in their order.
-  enum class Stacking { Every, Overlapping, New };
-  // Whether the control will be seen when its window (width by height, all
-  // client area) shows: visible, in visible frames, and partly inside each.
-  static bool ShownWithWindow(const Window& window, const Control& c, int width, int height);
-  static bool MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
-                                 Stacking stacking = Stacking::Every);
-  // The windows of the controls seen now that have none yet, in the full
-  // stacking order; from then on a control gets its window when it comes
-  // into sight (MakeControlsOnSight). The window stops drawing its first
-  // view and paints again.
-  static void MakeRemainingControls(Window& window);
-  // Whether a control is seen in the window as it is now (its size read
-  // once, when asked for the test).
-  static std::function<bool(const Control&)> SeenNow(const Window& window);
-  // Once the window has made the controls seen when it showed: the windows
-  // of controls that have come into sight since (a page shown, a frame
-  // shown, a label moved into view). A page's controls cost nothing until
-  // the page is first shown.
-  static void MakeControlsOnSight(Window& window);
-  // Places each of `made` among its siblings' windows (window.cpp).
-  static void StackAmongSiblings(Window& window, std::vector<Control*> made);
-  // Draws, into the top-level window's paint, the controls of its first
-  // view that have no window yet, stacked and clipped as their windows will
-  // be.
-  static void DrawFirstView(const Window& window, HDC dc);
+  static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
   // Hooks for window loading; UI thread only.
   static void AddBeforeDestroy(Window& window, std::function<void()> hook);
   static void AddAfterDestroy(Window& window, std::function<void()> hook);

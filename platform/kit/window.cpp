@@ -94,7 +94,7 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
 
   PaintStripButton(mem, MinimizeRect(width), 1, hot == 1, pressed == 1);
   PaintStripButton(mem, CloseRect(width), 2, hot == 2, pressed == 2);
-  WindowFactory::DrawFirstView(window, mem);
+  DrawFirstView(window, mem);
 
   BitBlt(dc, 0, 0, width, height, mem, 0, 0, SRCCOPY);
   EndPaint(hwnd, &ps);
@@ -177,38 +177,19 @@ Control* Window::Find(std::string_view name) const {
   return nullptr;
 }
 
-Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
-                             ControlWindows which) {
-  return WindowFactory::Create(layout, onCreated, which);
+Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
+  return WindowFactory::Create(layout, onCreated);
 }
 
 void SetWindowIcons(Window& window) {
   if (HWND hwnd = window.Handle()) SetIcons(hwnd);
 }
 
-void CreateRemainingControls(Window& window) { WindowFactory::MakeRemainingControls(window); }
+void CreateRemainingControls(Window& window) { MakeSeenControlWindows(window); }
 
 // --- creation ---------------------------------------------------------------
 
 namespace {
-
-// Where the control's left edge lies in its parent: a label may have been
-// moved since the layout placed it.
-int LeftOf(const Control& c, int layoutX) {
-  const auto* label = dynamic_cast<const Label*>(&c);
-  return label ? label->Left() : layoutX;
-}
-
-bool IsVisual(const Control& c) {
-  return c.GetKind() != Kind::Timer && c.GetKind() != Kind::FileDialog && c.GetKind() != Kind::ZipControl;
-}
-
-const Control* FrameNamed(const Window& window, const std::string& name) {
-  for (const auto& c : window.Controls()) {
-    if (c->GetKind() == Kind::Shapeframe && c->Name() == name) return c.get();
-  }
-  return nullptr;
-}
 
 // What is wrong with the layout's frames, or empty: every parent names a
 // frame, and no frame lies inside itself.
@@ -231,32 +212,7 @@ std::string FrameFault(const Window& window, const WindowSpec& layout) {
 
 }  // namespace
 
-// Whether a control will be seen when its window shows: it and every frame
-// around it are visible, and some of it lies inside every frame around it
-// and inside the window (of `width` by `height`, all client area). A layout
-// may keep controls beyond the window's edge, where no one sees them.
-bool WindowFactory::ShownWithWindow(const Window& window, const Control& c, int width, int height) {
-  if (!c.Visible()) return false;
-  const ControlSpec& place = c.Layout();
-  // The part of the control that can show, in its parent's coordinates.
-  const int x = LeftOf(c, place.x);
-  int left = x, top = place.y, right = x + place.w, bottom = place.y + place.h;
-  for (std::string parent = c.ParentFrame(); !parent.empty();) {
-    const Control* frame = FrameNamed(window, parent);
-    if (!frame || !frame->Visible()) return false;
-    const ControlSpec& f = frame->Layout();
-    left = std::max(left, 0) + f.x;
-    top = std::max(top, 0) + f.y;
-    right = std::min(right, f.w) + f.x;
-    bottom = std::min(bottom, f.h) + f.y;
-    if (left >= right || top >= bottom) return false;
-    parent = frame->ParentFrame();
-  }
-  return std::max(left, 0) < std::min(right, width) && std::max(top, 0) < std::min(bottom, height);
-}
-
-Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated,
-                              ControlWindows which) {
+Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
   InitKit();
   auto* window = new Window(layout, MadeByKit{});
   if (std::string fault = FrameFault(*window, layout); !fault.empty()) {
@@ -272,18 +228,10 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
     delete window;
     return nullptr;
   }
-  if (which == ControlWindows::All) SetIcons(top);
-
   // The non-visual controls' states (timer periods) take effect from creation.
   for (auto& c : window->Controls()) {
     if (!IsVisual(*c)) c->ApplyStates(kStateAll);
   }
-  if (which == ControlWindows::All && !MakeControlWindows(*window, [](const Control&) { return true; })) {
-    DestroyWindow(top);  // no hooks yet, nothing holds the window: it can go
-    delete window;
-    return nullptr;
-  }
-
   if (onCreated) {
     try {
       onCreated(*window);
@@ -291,180 +239,8 @@ Window* WindowFactory::Create(const WindowSpec& layout, const std::function<void
       rt::EndOnRuntimeError();
     }
   }
-  if (which == ControlWindows::ShownFirst && window->Handle()) {
-    const Window& w = *window;
-    auto seen = [&](const Control& c) { return IsVisual(c) && ShownWithWindow(w, c, layout.w, layout.h); };
-    const bool drawable = std::all_of(w.Controls().begin(), w.Controls().end(), [&](const auto& c) {
-      return !seen(*c) || c->DrawWithoutWindow(nullptr, RECT{});
-    });
-    if (drawable) {
-      window->Kit().drawsFirstView = true;
-    } else {
-      MakeControlWindows(*window, seen, Stacking::Overlapping);
-    }
-  }
+  PrepareFirstView(*window, layout.w, layout.h);
   return window;
-}
-
-void WindowFactory::MakeRemainingControls(Window& window) {
-  HWND top = window.Handle();
-  if (!top) return;
-  MakeControlWindows(window, SeenNow(window));
-  window.Kit().makesOnSight = true;
-  if (window.Kit().drawsFirstView) {
-    // The window's own paint, beside the control windows, without them.
-    window.Kit().drawsFirstView = false;
-    InvalidateRect(top, nullptr, FALSE);
-  }
-}
-
-std::function<bool(const Control&)> WindowFactory::SeenNow(const Window& window) {
-  RECT rc{};
-  GetClientRect(window.Handle(), &rc);
-  return [&window, rc](const Control& c) { return IsVisual(c) && ShownWithWindow(window, c, rc.right, rc.bottom); };
-}
-
-void WindowFactory::MakeControlsOnSight(Window& window) {
-  if (!window.Kit().makesOnSight || window.Kit().making || !window.Handle()) return;
-  const auto seen = SeenNow(window);
-  const bool any = std::any_of(window.Controls().begin(), window.Controls().end(),
-                               [&](const auto& c) { return !c->Handle() && seen(*c); });
-  if (!any) return;
-  window.Kit().making = true;
-  MakeControlWindows(window, seen, Stacking::New);
-  window.Kit().making = false;
-}
-
-// Child windows lie above their parent's painting and are clipped by it; of
-// siblings, a frame lies behind the controls beside it (the first frame of
-// the layout above a later one) and a later control of the layout above an
-// earlier one.
-void WindowFactory::DrawFirstView(const Window& window, HDC dc) {
-  if (!window.Kit().drawsFirstView) return;
-  const auto& controls = window.Controls();
-  std::function<void(const std::string&, POINT)> drawInside = [&](const std::string& parent, POINT origin) {
-    auto placeOf = [&](const Control& c) {
-      const int x = origin.x + LeftOf(c, c.Layout().x), y = origin.y + c.Layout().y;
-      return RECT{x, y, x + c.Layout().w, y + c.Layout().h};
-    };
-    auto drawn = [&](const Control& c) {
-      return c.ParentFrame() == parent && IsVisual(c) && !c.Handle() && c.Visible();
-    };
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-      const Control& frame = **it;
-      if (frame.GetKind() != Kind::Shapeframe || !drawn(frame)) continue;
-      const RECT place = placeOf(frame);
-      const int saved = SaveDC(dc);
-      IntersectClipRect(dc, place.left, place.top, place.right, place.bottom);
-      frame.DrawWithoutWindow(dc, place);
-      drawInside(frame.Name(), POINT{place.left, place.top});
-      RestoreDC(dc, saved);
-    }
-    for (const auto& c : controls) {
-      if (c->GetKind() == Kind::Shapeframe || !drawn(*c)) continue;
-      const RECT place = placeOf(*c);
-      const int saved = SaveDC(dc);
-      IntersectClipRect(dc, place.left, place.top, place.right, place.bottom);
-      c->DrawWithoutWindow(dc, place);
-      RestoreDC(dc, saved);
-    }
-  };
-  drawInside("", POINT{0, 0});
-}
-
-// Of siblings, a frame lies behind the other controls (the first frame of
-// the layout above a later one) and a later control above an earlier one.
-// Each new window goes directly below the sibling that lies next above it,
-// highest first, so that one move a window places it, among windows already
-// in that order.
-void WindowFactory::StackAmongSiblings(Window& window, std::vector<Control*> made) {
-  auto rank = [](const Control& c) {
-    const bool frame = c.GetKind() == Kind::Shapeframe;
-    return std::pair<int, int>{frame ? 0 : 1, frame ? -c.Id() : c.Id()};
-  };
-  std::sort(made.begin(), made.end(), [&](const Control* a, const Control* b) { return rank(*a) > rank(*b); });
-  for (Control* c : made) {
-    const Control* above = nullptr;
-    for (const auto& other : window.Controls()) {
-      if (other.get() == c || !other->Handle() || other->ParentFrame() != c->ParentFrame()) continue;
-      if (rank(*other) > rank(*c) && (!above || rank(*other) < rank(*above))) above = other.get();
-    }
-    SetWindowPos(c->Handle(), above ? above->Handle() : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-}
-
-bool WindowFactory::MakeControlWindows(Window& window, const std::function<bool(const Control&)>& wanted,
-                                       Stacking stacking) {
-  HWND top = window.Handle();
-  if (!top) return false;
-  auto& controls = window.Controls();
-  std::vector<Control*> made;
-  bool ok = true;
-  auto make = [&](Control& c, HWND parent) {
-    HWND h = c.CreateNative(parent);
-    if (!h) {
-      OutputDebugStringW(GbkToWide("kit: window " + window.Name() + ": cannot create " + c.Name() + "\n").c_str());
-      ok = false;
-      return;
-    }
-    c.SetHandle(h);
-    made.push_back(&c);
-  };
-  auto parentOf = [&](const Control& c) -> HWND {
-    if (c.ParentFrame().empty()) return top;
-    const Control* frame = FrameNamed(window, c.ParentFrame());
-    return frame ? frame->Handle() : nullptr;
-  };
-
-  // Frames first, a frame inside another after it; then every other control
-  // in layout order. The layout's frames were checked at creation.
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (auto& c : controls) {
-      if (c->GetKind() != Kind::Shapeframe || c->Handle() || !wanted(*c)) continue;
-      HWND parent = parentOf(*c);
-      if (!parent) continue;
-      make(*c, parent);
-      if (c->Handle()) progress = true;
-    }
-  }
-  for (auto& c : controls) {
-    if (!IsVisual(*c) || c->GetKind() == Kind::Shapeframe || c->Handle() || !wanted(*c)) continue;
-    if (HWND parent = parentOf(*c)) make(*c, parent);
-  }
-  // Where controls overlap, a later one of the layout lies above an earlier
-  // one; frames lie behind the controls beside them. (Each move is a trip
-  // to the window server: under Wine about 0.15 ms.)
-  auto overlapsASibling = [&](const Control& c) {
-    const ControlSpec& a = c.Layout();
-    for (auto& other : controls) {
-      const ControlSpec& b = other->Layout();
-      if (other.get() == &c || !other->Handle() || other->ParentFrame() != c.ParentFrame()) continue;
-      if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) return true;
-    }
-    return false;
-  };
-  auto ordered = [&](const Control& c) {
-    return c.Handle() && (stacking == Stacking::Every || overlapsASibling(c));
-  };
-  if (stacking == Stacking::New) {
-    StackAmongSiblings(window, made);
-  } else {
-    for (auto& c : controls) {
-      if (c->GetKind() != Kind::Shapeframe && ordered(*c)) {
-        SetWindowPos(c->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      }
-    }
-    for (auto& c : controls) {
-      if (c->GetKind() == Kind::Shapeframe && ordered(*c)) {
-        SetWindowPos(c->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      }
-    }
-  }
-  // The states the Win32 controls do not take at creation (pictures, items,
-  // check marks ...), including what was written before they existed.
-  for (Control* c : made) c->ApplyStates(kStateAll);
-  return ok;
 }
 
 void WindowFactory::AddBeforeDestroy(Window& window, std::function<void()> hook) {
@@ -494,7 +270,9 @@ void WindowFactory::WindowGone(Window& window) {
 
 void WindowFactory::ApplyPosted(Window& window, int id, unsigned what) {
   Control* c = ControlById(window, id);
-  if (c && window.Alive()) c->ApplyStates(what);
+  if (!c || !window.Alive()) return;
+  c->ApplyStates(what);
+  StatesShown(*c, what);
 }
 
 // --- dispatch ---------------------------------------------------------------

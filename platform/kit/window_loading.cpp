@@ -56,7 +56,7 @@ void Show(kit::Window& window) {
 }  // namespace
 
 kit::Window* LoadStartWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
-  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated, kit::ControlWindows::ShownFirst);
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
   if (!window) {
     // An end like any other: the end routines run before the process goes.
     rt::EndOnRuntimeError("载入启动窗口失败"_gbk);
@@ -88,7 +88,7 @@ bool DelayWithEvents(int milliseconds, const kit::Window& served) {
 }
 
 bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated, bool modal) {
-  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated, kit::ControlWindows::ShownFirst);
+  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
   if (!window) return false;
   TrackLoaded(*window);
   if (!modal) {

@@ -6,6 +6,7 @@
 
 #include "platform/gbk_literal.h"
 #include "platform/kit/selected_object.h"
+#include "platform/kit/window_loading.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kittest {
@@ -42,12 +43,16 @@ kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string tit
 }
 
 kit::Window* ShowWindowFromSpec(const kit::WindowSpec& layout, const std::function<void(kit::Window&)>& onCreated) {
-  kit::Window* window = kit::CreateWindowFromSpec(layout, onCreated);
-  if (!window) return nullptr;
+  kit::Window* window = nullptr;
+  const bool loaded = rt::LoadWindow(
+      layout,
+      [&](kit::Window& w) {
+        window = &w;
+        if (onCreated) onCreated(w);
+      },
+      false);
+  if (!loaded || !window) return nullptr;
   HWND hwnd = window->Handle();
-  ShowWindow(hwnd, SW_SHOW);
-  SetForegroundWindow(hwnd);
-  UpdateWindow(hwnd);
   PumpUntil([&] { return GetForegroundWindow() == hwnd; }, 3000);
   PumpFor(50);
   return window;

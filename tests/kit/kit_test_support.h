@@ -23,7 +23,10 @@ void PumpFor(int ms);
 kit::WindowSpec MakeSpec(std::vector<kit::ControlSpec> controls, std::string title = "测试窗口"_gbk, int x = 120,
                          int y = 90, int w = 520, int h = 400);
 
-// Creates the window, shows it in front and waits until it is painted.
+// Loads the window as the program loads its windows (rt::LoadWindow, not
+// modal): shown in front, the windows of the controls seen made, and waits
+// until it is painted. A control out of sight has no window until a test
+// brings it into sight, as the player would (its frame shown ...).
 kit::Window* ShowWindowFromSpec(const kit::WindowSpec& layout,
                                 const std::function<void(kit::Window&)>& onCreated = nullptr);
 // Destroys a window (if still there) and pumps until it is gone.
