@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "input/command_interpreter.h"
-#include "input/script_commands.h"
-#include "input/script_file.h"
+#include "script/command_interpreter.h"
+#include "script/script_commands.h"
+#include "script/script_file.h"
 #include "platform/gbk_literal.h"
 
 namespace {

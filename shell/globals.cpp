@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "input/command_interpreter.h"
-#include "input/hotkey_table.h"
-#include "input/script_file.h"
+#include "keys/hotkey_table.h"
+#include "script/command_interpreter.h"
+#include "script/script_file.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
 #include "shell/tray_icon.h"

@@ -1,10 +1,10 @@
 #include "shell/main_window.h"
 
-#include "input/hero_page.h"
-#include "input/key_boxes.h"
-#include "input/script_page.h"
+#include "combos/hero_page.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
+#include "script/key_boxes.h"
+#include "script/script_page.h"
 #include "shell/home_page.h"
 #include "shell/pages.h"
 #include "shell/registry.h"

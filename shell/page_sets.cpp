@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "input/hero_table.h"
+#include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
 
 namespace {

@@ -27,8 +27,8 @@
 
 #include "bench/combos/plain_player.h"
 #include "bench/figures.h"
-#include "input/combo_player.h"
-#include "input/combo_table.h"
+#include "combos/combo_player.h"
+#include "combos/combo_table.h"
 #include "tests/support/hero_test_support.h"
 #include "tests/support/input_recorder.h"
 

@@ -5,7 +5,7 @@
 // timer to 1 ms, so that on Windows its Sleep is not rounded to the 15.6 ms
 // clock tick (under Wine this changes nothing).
 //
-//   bench_plain_player.exe ENTRY     (1-37; the entries of input/combo_entries.h)
+//   bench_plain_player.exe ENTRY     (1-37; the entries of combos/combo_entries.h)
 // Sets the named event kReadyEvent once it watches the key.
 #include <windows.h>
 #include <mmsystem.h>
@@ -14,8 +14,8 @@
 #include <cstdlib>
 
 #include "bench/combos/plain_player.h"
-#include "input/combo_player.h"
-#include "input/combo_table.h"
+#include "combos/combo_player.h"
+#include "combos/combo_table.h"
 
 namespace {
 

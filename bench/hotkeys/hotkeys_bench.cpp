@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "input/hotkeys.h"
-#include "input/key_synthesis.h"
-#include "input/timer_resolution.h"
+#include "keys/hotkeys.h"
+#include "keys/key_synthesis.h"
+#include "keys/timer_resolution.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "input/combo_player.h"
-#include "input/combo_table.h"
-#include "input/hero_table.h"
+#include "combos/combo_player.h"
+#include "combos/combo_table.h"
+#include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
 #include "shell/page_sets.h"
 #include "tests/e2e/page_check.h"

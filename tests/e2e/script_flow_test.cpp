@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "input/key_names.h"
+#include "keys/key_names.h"
 #include "platform/gbk.h"
 #include "platform/gbk_literal.h"
 #include "shell/page_sets.h"

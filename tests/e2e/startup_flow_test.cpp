@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "input/hero_table.h"
+#include "combos/hero_table.h"
 #include "platform/gbk.h"
 #include "platform/gbk_literal.h"
 #include "shell/page_sets.h"

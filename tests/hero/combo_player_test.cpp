@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "input/combo_player.h"
-#include "input/combo_table.h"
+#include "combos/combo_player.h"
+#include "combos/combo_table.h"
 #include "platform/gbk_literal.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <set>
 
-#include "input/combo_entries.h"
-#include "input/combo_table.h"
+#include "combos/combo_entries.h"
+#include "combos/combo_table.h"
 #include "tests/support/hero_test_support.h"
 #include "platform/gbk_literal.h"
 

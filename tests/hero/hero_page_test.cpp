@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "input/hero_table.h"
+#include "combos/hero_table.h"
 #include "shell/page_sets.h"
 #include "tests/support/hero_test_support.h"
 #include "platform/gbk_literal.h"

@@ -1,6 +1,6 @@
 // The real poll end to end: presses made with keybd_event are seen through
 // GetAsyncKeyState by the 10 ms timer, which runs the records' routines.
-#include "input/hotkeys.h"
+#include "keys/hotkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "input/key_synthesis.h"
+#include "keys/key_synthesis.h"
 #include "tests/support/input_recorder.h"
 #include "platform/runtime/runtime.h"
 

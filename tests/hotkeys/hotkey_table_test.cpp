@@ -1,5 +1,5 @@
 // The hotkey state machine driven tick by tick through key-state snapshots.
-#include "input/hotkey_table.h"
+#include "keys/hotkey_table.h"
 
 #include <gtest/gtest.h>
 

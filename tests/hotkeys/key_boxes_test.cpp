@@ -1,6 +1,6 @@
 // The two key boxes on a kit window of their own, with real key presses:
 // after any key the box holds that key's name alone, or nothing.
-#include "input/key_boxes.h"
+#include "script/key_boxes.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

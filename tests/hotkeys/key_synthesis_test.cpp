@@ -1,6 +1,6 @@
 // Key presses and clicks as the system receives them, recorded by low-level
 // hooks and a window that catches the clicks.
-#include "input/key_synthesis.h"
+#include "keys/key_synthesis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Delays: their lengths by unit, their edge values, and that the waiting
 // thread keeps dispatching its messages.
-#include "input/precise_delay.h"
+#include "keys/precise_delay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The count of those who need the fine system timer: raised by the first,
 // lowered by the last, and never lowered without a raise, from one thread or
 // many.
-#include "input/resolution_holds.h"
+#include "keys/resolution_holds.h"
 
 #include <gtest/gtest.h>
 

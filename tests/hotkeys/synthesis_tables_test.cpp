@@ -1,4 +1,4 @@
-#include "input/synthesis_tables.h"
+#include "keys/synthesis_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // a hotkey started still plays. The calls to winmm's timeBeginPeriod and
 // timeEndPeriod are watched by recorders put in their place, which pass each
 // call on to winmm; no clock is read.
-#include "input/timer_resolution.h"
+#include "keys/timer_resolution.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "input/hotkeys.h"
-#include "input/precise_delay.h"
+#include "keys/hotkeys.h"
+#include "keys/precise_delay.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 

@@ -1,4 +1,4 @@
-#include "input/combo_table.h"
+#include "combos/combo_table.h"
 
 #include <gtest/gtest.h>
 

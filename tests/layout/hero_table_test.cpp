@@ -1,4 +1,4 @@
-#include "input/hero_table.h"
+#include "combos/hero_table.h"
 
 #include <gtest/gtest.h>
 

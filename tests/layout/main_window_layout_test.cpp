@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/hero_table.h"
+#include "combos/hero_table.h"
 #include "shell/page_sets.h"
 #include "shell/web_pages.h"
 #include "platform/gbk_literal.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "input/hero_table.h"
+#include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "input/combo_table.h"
+#include "combos/combo_table.h"
 #include "tests/support/hero_test_support.h"
 #include "tests/support/input_recorder.h"
 #include "tests/support/keldra_driver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/command_interpreter.h"
+#include "script/command_interpreter.h"
 #include "platform/gbk_literal.h"
 
 // Narrow literals are compiled to GBK bytes; the conversions must agree with

@@ -10,9 +10,9 @@
 #include <ostream>
 #include <thread>
 
-#include "input/regex_object.h"
-#include "input/text_routines.h"
 #include "platform/com_apartment.h"
+#include "script/regex_object.h"
+#include "script/text_routines.h"
 #include "platform/gbk_literal.h"
 
 namespace {

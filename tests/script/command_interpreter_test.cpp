@@ -1,4 +1,4 @@
-#include "input/command_interpreter.h"
+#include "script/command_interpreter.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "input/script_file.h"
-#include "input/text_routines.h"
+#include "script/script_file.h"
+#include "script/text_routines.h"
 #include "platform/gbk_literal.h"
 
 namespace {

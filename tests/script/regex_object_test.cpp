@@ -1,11 +1,11 @@
-#include "input/regex_object.h"
+#include "script/regex_object.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "input/regex_pattern.h"
 #include "platform/com_apartment.h"
+#include "script/regex_pattern.h"
 #include "platform/gbk_literal.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <random>
 #include <chrono>
 
-#include "input/command_interpreter.h"
-#include "input/regex_object.h"
-#include "input/text_routines.h"
+#include "script/command_interpreter.h"
+#include "script/regex_object.h"
+#include "script/text_routines.h"
 #include "platform/gbk_literal.h"
 
 namespace {

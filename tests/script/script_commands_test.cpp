@@ -1,12 +1,12 @@
 // The script's three commands over a recorder of the input seam, and the
 // whole path from a script text through the interpreter to the input.
-#include "input/script_commands.h"
+#include "script/script_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 
-#include "input/command_interpreter.h"
+#include "script/command_interpreter.h"
 #include "platform/gbk_literal.h"
 
 namespace {

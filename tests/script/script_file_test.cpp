@@ -1,6 +1,6 @@
 // The script page's texts: the lines of the add buttons, the delete of the
 // last line, and the script file as saved and loaded.
-#include "input/script_file.h"
+#include "script/script_file.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "input/combo_table.h"
-#include "input/key_names.h"
+#include "combos/combo_table.h"
+#include "keys/key_names.h"
 #include "platform/gbk.h"
 #include "tests/support/hero_test_support.h"
 #include "tests/support/keldra_driver.h"

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "input/command_interpreter.h"
-#include "input/hotkey_table.h"
-#include "input/hotkeys.h"
-#include "input/key_boxes.h"
-#include "input/script_page.h"
-#include "input/script_runner.h"
+#include "keys/hotkey_table.h"
+#include "keys/hotkeys.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
+#include "script/command_interpreter.h"
+#include "script/key_boxes.h"
+#include "script/script_page.h"
+#include "script/script_runner.h"
 #include "shell/main_window_layout.h"
 #include "platform/gbk_literal.h"
 

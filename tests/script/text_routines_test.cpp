@@ -1,4 +1,4 @@
-#include "input/text_routines.h"
+#include "script/text_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <random>
 #include <thread>
 
-#include "input/regex_object.h"
 #include "platform/com_apartment.h"
 #include "platform/gbk.h"
+#include "script/regex_object.h"
 #include "platform/gbk_literal.h"
 
 namespace {

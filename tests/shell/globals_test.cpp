@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "input/command_interpreter.h"
-#include "input/hotkey_table.h"
+#include "keys/hotkey_table.h"
+#include "script/command_interpreter.h"
 #include "shell/registry.h"
 #include "shell/trace.h"
 #include "shell/tray_icon.h"

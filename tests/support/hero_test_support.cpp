@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "input/combo_player.h"
-#include "input/hero_table.h"
+#include "combos/combo_player.h"
+#include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
 
 namespace herotest {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/combo_table.h"
+#include "combos/combo_table.h"
 #include "tests/support/keldra_driver.h"
 
 namespace herotest {

@@ -1,7 +1,0 @@
-// The input actions as the program performs them on the system.
-#pragma once
-#include "input/input_actions.h"
-
-// PressKey / SendKeyPress / ClickMouse (input/key_synthesis.h) and
-// rt::SleepMilliseconds; safe from any thread.
-InputActions& SystemInputActions();
