@@ -262,8 +262,12 @@ class ZipDifferential : public ::testing::Test {
 
     // Both into folders that already hold a file.
     const ziptest::Bytes kept = {'k', 'e', 'p', 't'};
-    t.Write("unzip/kept.txt", kept);
-    t.Write("ours/kept.txt", kept);
+    for (const char* side : {"unzip", "ours"}) {
+      t.Write(std::string(side) + "/kept.txt", kept);
+      // One time on both sides, whichever second each was written in.
+      const timespec times[2] = {{SourceTime(), 0}, {SourceTime(), 0}};
+      utimensat(AT_FDCWD, (t.Root() / side / "kept.txt").c_str(), times, 0);
+    }
     const auto before = Contents(t.Root() / "ours", Names::kGbk);
     ASSERT_TRUE(Shell("unzip -o -qq " + Quoted(archive) + " -d " + Quoted(t.Root() / "unzip")))
         << "unzip refused what " << maker.name << " made";
