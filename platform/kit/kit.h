@@ -80,8 +80,9 @@ class Control {
  protected:
   Control(Window& owner, const ControlSpec& layout, int id);
 
-  // Shows the states named by `what` (kit-internal state bits): at once on
-  // the window's thread, else by a message posted to it.
+  // Shows the states named by `what` (kit-internal state bits) on the
+  // window's thread, at once or by a message posted to it; there, what the
+  // write brought into sight gets its window (control_windows.cpp).
   void Commit(unsigned what);
   // The one way a property is written: `change` runs under the kit's state
   // lock (it may give false for "nothing changed"), then the states named

@@ -439,6 +439,43 @@ TEST(KitLoading, ControlsOutOfSightGetTheirWindowsWhenTheyComeIntoSight) {
   Destroy(window);
 }
 
+// Writes from a worker thread are shown by the UI thread, and so is what
+// they bring into sight: a frame shown and a label moved into view get their
+// windows there, made on that thread, with what was written before.
+TEST(KitLoading, AWorkersWriteBringsControlsIntoSightOnTheUiThread) {
+  const kit::WindowSpec layout = MakeSpec({Item(Kind::Shapeframe, "页"_gbk, 10, 50, 300, 200),
+                                           Item(Kind::Listbox, "列表"_gbk, 10, 40, 120, 80, "页"_gbk),
+                                           Item(Kind::Label, "移走"_gbk, 20, 300, 80, 20)},
+                                          "线程"_gbk);
+  kit::Window* window = ShowWindowFromSpec(layout, [](kit::Window& w) {
+    w.Get<kit::Shapeframe>("页"_gbk).SetVisible(false);
+    w.Get<kit::Label>("移走"_gbk).SetLeft(600);  // beyond the window's right edge
+  });
+  ASSERT_NE(window, nullptr);
+  auto& frame = window->Get<kit::Shapeframe>("页"_gbk);
+  auto& list = window->Get<kit::Listbox>("列表"_gbk);
+  auto& label = window->Get<kit::Label>("移走"_gbk);
+  EXPECT_EQ(list.Handle(), nullptr);
+  EXPECT_EQ(label.Handle(), nullptr);
+  HANDLE worker = StartThread([&] {
+    list.InsertItem(0, "一"_gbk);
+    frame.SetVisible(true);
+    label.SetLeft(30);
+  });
+  EXPECT_EQ(WaitForSingleObject(worker, 20000), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  ASSERT_TRUE(PumpUntil([&] { return list.Handle() && label.Handle(); }));
+  EXPECT_EQ(GetWindowThreadProcessId(list.Handle(), nullptr), GetCurrentThreadId());
+  EXPECT_EQ(GetParent(list.Handle()), frame.Handle());
+  EXPECT_TRUE(IsWindowVisible(list.Handle()));
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), 1);
+  RECT rc;
+  GetWindowRect(label.Handle(), &rc);
+  MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&rc), 2);
+  EXPECT_EQ(rc.left, 30);
+  Destroy(window);
+}
+
 // A start window that cannot be made: the run time says so and ends the
 // program. The box is answered from a thread of the dying process.
 TEST(KitLoadingDeathTest, StartWindowFailureReportsAndEnds) {
