@@ -15,6 +15,7 @@
 
 namespace kit {
 
+// The kit's alone: what makes a control or a window constructible.
 struct MadeByKit {};
 
 // Where a window is in making its controls' windows (control_windows.cpp).
@@ -141,7 +142,6 @@ void Fire(const F& handler, Args... args) {
   }
 }
 
-// Creation, hooks and dispatch of kit windows (window.cpp).
 // The controls' windows (control_windows.cpp), on the UI thread.
 bool IsVisual(const Control& c);  // not a timer, dialog or ZIP control
 const Control* FrameNamed(const Window& window, const std::string& name);
@@ -159,6 +159,7 @@ void StatesShown(Control& c, unsigned what);
 // stacked and clipped as their windows will be.
 void DrawFirstView(const Window& window, HDC dc);
 
+// Creation, hooks and dispatch of kit windows (window.cpp).
 class WindowFactory {
  public:
   static Window* Create(const WindowSpec& layout, const std::function<void(Window&)>& onCreated);
