@@ -1,23 +1,16 @@
 // The controls' own Win32 windows, made as late as they can be. A control is
-// in one of three states:
-// - first view: no window; the top-level window paints it itself, with the
-//   control's states, from creation until the window has shown (only when
-//   the kit can draw everything seen then: frames, labels, owner-drawn
-//   buttons, pictures).
-// - unseen: no window, and nothing draws it: it is hidden, in a hidden
-//   frame, or outside the window or a frame around it. It keeps every state
-//   written to it.
-// - own window: made, holding every state written before; it keeps the
-//   window until the top-level window goes.
-// What moves a control: MakeSeenControlWindows, once the window has shown,
-// gives everything seen its window (first view -> own window); a window
-// whose first view holds a kind the kit cannot draw makes those windows
-// before it shows instead. From then on a control that comes into sight (it
-// or its frame shown, a label moved into view) gets its window when that
-// write is shown (unseen -> own window). Under Wine each child window costs
-// most of a millisecond, the common controls (loaded with the first control
-// of theirs) about ten and 3 MB, and most of a large window's controls sit
-// on pages that start hidden.
+// - in the first view: no window; the top-level window paints it, until the
+//   window has shown (only when the kit can draw all that is seen then);
+// - unseen: no window, nothing draws it (hidden, in a hidden frame, outside
+//   the window or a frame); it keeps every state written to it;
+// - in its own window, made with those states and kept until the top-level
+//   window goes.
+// MakeSeenControlWindows, once the window has shown, moves the first view's
+// controls to their windows (a first view the kit cannot draw gets them
+// before the window shows); afterwards a write that brings a control into
+// sight (it or its frame shown, a label moved into view) makes its window.
+// Under Wine each child window costs most of a millisecond, the common
+// controls about ten and 3 MB, and most controls sit on hidden pages.
 #include <windows.h>
 
 #include <algorithm>
