@@ -96,7 +96,8 @@ HudOutcome InstallPack(std::string_view fileName, BlobId pack) {
   std::lock_guard lock(FileWork());
   HudOutcome outcome;
   outcome.pack = fileName;
-  const bool written = rt::WriteBytesToFile(PackPath(fileName), {EmbeddedBlob(pack)}) == 1;
+  // Replaced whole: a run that ends mid-write leaves no half pack under its name.
+  const bool written = rt::ReplaceFileWhole(PackPath(fileName), {EmbeddedBlob(pack)}) == 1;
   if (BoxText().empty()) {
     outcome.result = HudResult::kFolderEmpty;
   } else if (!rt::PathExists(TexturesFolder())) {

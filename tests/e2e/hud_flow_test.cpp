@@ -107,4 +107,20 @@ TEST_F(HudFlow, APlayerPreviewsInstallsSwitchesAndRestoresSkinsInTheGameFolder) 
   EXPECT_TRUE(driver::DialogsOf(keldra_->Pid()).empty());
 }
 
+// A run killed in the middle of an install left a temporary file of ours in
+// the texture folder; the next install takes it away, and leaves a file of
+// the player's whose name only looks like one.
+TEST_F(HudFlow, WhatAKilledInstallLeftGoesWithTheNextInstall) {
+  driver::WriteFileBytes(folder_.Textures() + L"\\~kd3.tmp", {'h', 'a', 'l', 'f'});
+  driver::WriteFileBytes(folder_.Textures() + L"\\~kd3.tmp.txt", {'m', 'i', 'n', 'e'});
+  FolderFiles before = folder_.Stock();
+  before[L"~kd3.tmp.txt"] = {'m', 'i', 'n', 'e'};
+
+  ASSERT_TRUE(herotest::ShowPage(main_, "界面美化"_gbk));
+  Pick(4);
+  FolderFiles shown;
+  EXPECT_EQ(Press("替换"_gbk, &shown), "替换成功！"_gbk);
+  EXPECT_EQ(folder_.Now(), driver::AfterInstall(before, *HudSkinAt(4)));
+}
+
 }  // namespace
