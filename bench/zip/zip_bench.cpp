@@ -55,6 +55,16 @@ double TimeMs(F&& f) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+void WriteArchive(const fs::path& path, const std::vector<ziptest::Entry>& entries) {
+  const std::vector<uint8_t> bytes = ziptest::BuildZip(entries);
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+    std::exit(1);
+  }
+  std::fclose(f);
+}
+
 // 1,440 files of 64-448 KB (about 370 MB) that deflate to a little over
 // half: an archive of about 200 MB.
 void MakeManyFileArchive(const fs::path& path) {
@@ -65,13 +75,7 @@ void MakeManyFileArchive(const fs::path& path) {
     std::snprintf(name, sizeof name, "set%02d/Texture_%04d.dds", i / 100, i);
     entries.push_back({.name = name, .data = ziptest::TextureLikeBytes(size, static_cast<uint32_t>(i))});
   }
-  const std::vector<uint8_t> bytes = ziptest::BuildZip(entries);
-  std::FILE* f = std::fopen(path.string().c_str(), "wb");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
-    std::exit(1);
-  }
-  std::fclose(f);
+  WriteArchive(path, entries);
 }
 
 // 70,000 files of 0-600 bytes in 70 folders: more entries than 16 bits
@@ -84,13 +88,7 @@ void MakeSmallFileArchive(const fs::path& path) {
     std::snprintf(name, sizeof name, "group%02d/item_%05d.txt", i / 1000, i);
     entries.push_back({.name = name, .data = ziptest::TextureLikeBytes(size, static_cast<uint32_t>(i))});
   }
-  const std::vector<uint8_t> bytes = ziptest::BuildZip(entries);
-  std::FILE* f = std::fopen(path.string().c_str(), "wb");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
-    std::exit(1);
-  }
-  std::fclose(f);
+  WriteArchive(path, entries);
 }
 
 void Bench(const std::string& label, const std::string& archive, const fs::path& work, int rounds) {

@@ -413,12 +413,8 @@ LRESULT Shapeframe::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT rc;
-      GetClientRect(hwnd, &rc);
-      DrawFrame(dc, rc);
-      EndPaint(hwnd, &ps);
+      const PaintScope paint(hwnd);
+      DrawFrame(paint.Dc(), paint.Client());
       return 0;
     }
   }

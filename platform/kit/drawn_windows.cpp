@@ -21,10 +21,9 @@ namespace {
 // drawn over the filled face never flickers.
 template <typename Draw>
 void PaintBuffered(HWND hwnd, const Draw& draw) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  const HDC dc = paint.Dc();
+  const RECT& rc = paint.Client();
   const int width = rc.right > 0 ? rc.right : 1, height = rc.bottom > 0 ? rc.bottom : 1;
   rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
   rt::UniqueGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, width, height));
@@ -35,7 +34,6 @@ void PaintBuffered(HWND hwnd, const Draw& draw) {
   } else {
     draw(dc, rc);
   }
-  EndPaint(hwnd, &ps);
 }
 
 void ShowPressed(HWND hwnd, bool& pressedLook, bool pressed) {
@@ -81,12 +79,8 @@ LRESULT Label::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // many times a second.
       std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
       text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())))));
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT rc;
-      GetClientRect(hwnd, &rc);
-      PaintText(dc, rc, text, !IsWindowEnabled(hwnd));
-      EndPaint(hwnd, &ps);
+      const PaintScope paint(hwnd);
+      PaintText(paint.Dc(), paint.Client(), text, !IsWindowEnabled(hwnd));
       return 0;
     }
     case WM_SETTEXT:

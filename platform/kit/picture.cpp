@@ -285,12 +285,8 @@ LRESULT Picture::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT rc;
-      GetClientRect(hwnd, &rc);
-      Draw(dc, rc);
-      EndPaint(hwnd, &ps);
+      const PaintScope paint(hwnd);
+      Draw(paint.Dc(), paint.Client());
       return 0;
     }
     case WM_TIMER:

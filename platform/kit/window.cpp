@@ -61,10 +61,9 @@ void PaintStripButton(HDC dc, const RECT& r, int which, bool hot, bool pressed) 
 }
 
 void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  const PaintScope paint(hwnd);
+  const HDC dc = paint.Dc();
+  const RECT& rc = paint.Client();
   int width = rc.right - rc.left, height = rc.bottom - rc.top;
   rt::UniqueMemoryDc memory(CreateCompatibleDC(dc));
   HDC mem = memory.Get();
@@ -97,7 +96,6 @@ void PaintTopLevel(Window& window, HWND hwnd, int hot, int pressed) {
   DrawFirstView(window, mem);
 
   BitBlt(dc, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-  EndPaint(hwnd, &ps);
 }
 
 // The program's icon resource 1 when the module has one, else the system's
