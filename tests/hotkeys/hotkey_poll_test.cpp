@@ -90,7 +90,9 @@ class HotkeyPoll : public ::testing::Test {
 // The timer exists only once something is registered; which period it runs
 // at is settled by that first registration.
 TEST_F(HotkeyPoll, FirstRegistrationStartsTheTimer) {
-  if (HotkeyPollCount() != 0) GTEST_SKIP() << "the poll already runs in this process";
+  // ctest runs each test in a process of its own; run alone, this one must
+  // come first in its process, or it proves nothing.
+  ASSERT_EQ(HotkeyPollCount(), 0u) << "the poll already runs in this process: run this test in one of its own";
   rt::DelayWithEvents(100);
   EXPECT_EQ(RegisterHotkey(RoutineA, 0), 0);
   EXPECT_EQ(RegisterHotkey(RoutineA, 0x200), 0);

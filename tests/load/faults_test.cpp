@@ -92,6 +92,11 @@ TEST(Faults, AGameFolderThatCannotBeWrittenEndsInTheFailureMessagesAndStaysAsItW
   const std::vector<uint8_t> state = driver::ReadFileBytes(driver::WinePath(KELDRA_UNWRITABLE_GAME_DIR "/state"));
   const std::string stateText(state.begin(), state.end());
   if (stateText.rfind("unwritable", 0) != 0) {
+    // A developer's machine may lack what it takes; CI must not pass without
+    // this test.
+    if (GetEnvironmentVariableW(L"CI", nullptr, 0) != 0) {
+      FAIL() << "no folder that refuses writes can be made on this machine: " << stateText;
+    }
     GTEST_SKIP() << "no folder that refuses writes can be made on this machine: " << stateText;
   }
   const std::wstring game = driver::WinePath(KELDRA_UNWRITABLE_GAME_DIR "/game");
