@@ -26,6 +26,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/gbk.h"
+#include "platform/runtime/gbk_scan.h"
 #include "platform/runtime/temporary_names.h"
 #include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_names.h"
@@ -89,7 +90,11 @@ void CheckName(std::string_view name) {
     FUZZ_CHECK(part.find_first_not_of(". ") != std::string::npos, "a part of dots and spaces only");
     FUZZ_CHECK(part.find_first_of(std::string_view("/:\0", 3)) == std::string::npos, "a separator, drive or zero in a part");
     FUZZ_CHECK(part.back() != '.' && part.back() != ' ', "a part Windows would trim");
-    FUZZ_CHECK(part.find_first_of("<>\"|?*") == std::string::npos, "a character Windows cannot hold in a part");
+    // "|" can be the second byte of a double-byte character (DC 7C): only a
+    // "|" of its own is one Windows cannot hold. The others are below 0x40,
+    // which no double-byte character holds.
+    FUZZ_CHECK(part.find_first_of("<>\"?*") == std::string::npos && rt::FindGbkChar(part, '|') == std::string::npos,
+               "a character Windows cannot hold in a part");
     FUZZ_CHECK(part.size() <= 2 * 255, "a part longer than Windows holds");
   }
   const std::string folded = zip::FoldCase(name);
