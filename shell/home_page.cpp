@@ -2,7 +2,7 @@
 
 #include "data/blobs.h"
 #include "platform/kit/kit.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "shell/marquee.h"
 #include "platform/gbk_literal.h"

@@ -1,7 +1,7 @@
 #include "shell/program.h"
 
 #include "data/blobs.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"

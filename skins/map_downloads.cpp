@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "skins/client_zips.h"
 #include "skins/download_display.h"

@@ -1,6 +1,6 @@
 // Services of the program's run time: start and end, message boxes, files,
 // the registry, threads and waits. (Windows and their message loops are in
-// platform/kit/window_loading.h.)
+// platform/runtime/window_loading.h.)
 // Paths and texts are GBK; files are opened through the wide functions.
 #pragma once
 #include <cstdint>

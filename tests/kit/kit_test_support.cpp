@@ -6,7 +6,7 @@
 
 #include "platform/gbk_literal.h"
 #include "platform/kit/selected_object.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kittest {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/kit/kit.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "tests/kit/kit_test_support.h"
 #include "platform/gbk_literal.h"

@@ -15,7 +15,7 @@
 
 #include "platform/gbk.h"
 #include "platform/kit/kit.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "platform/runtime/runtime.h"
 #include "tests/kit/kit_test_support.h"
 #include "platform/gbk_literal.h"

@@ -10,7 +10,7 @@
 
 #include "data/blobs.h"
 #include "platform/kit/kit.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "shell/globals.h"
 #include "shell/home_page.h"
 #include "shell/main_window.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/gbk.h"
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 #include "skins/download_display.h"
 #include "skins/download_records.h"
 #include "skins/download_window_layout.h"

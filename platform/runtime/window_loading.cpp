@@ -1,5 +1,5 @@
 // Loading windows from their layouts and running their message loops.
-#include "platform/kit/window_loading.h"
+#include "platform/runtime/window_loading.h"
 
 #include <windows.h>
 
