@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
 #include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
 
@@ -16,9 +19,17 @@ std::set<std::string> SetOf(const std::vector<std::string_view>& names) {
   return std::set<std::string>(names.begin(), names.end());
 }
 
-std::vector<std::string_view> SetList(MainWindowPage page) {
-  auto set = PageControlSet(page);
-  return std::vector<std::string_view>(set.begin(), set.end());
+// A page's set as owned texts, whatever container the set comes in.
+std::vector<std::string> SetList(MainWindowPage page) {
+  std::vector<std::string> names;
+  for (auto name : PageControlSet(page)) names.push_back(std::string(name));
+  return names;
+}
+bool InSet(MainWindowPage page, std::string_view name) {
+  for (auto n : PageControlSet(page)) {
+    if (n == name) return true;
+  }
+  return false;
 }
 
 // The row under the pages: one button per page, in page order, then the
@@ -52,28 +63,59 @@ TEST(PageSets, ButtonRow) {
   for (const PageButton& b : row) EXPECT_EQ(controls.count(std::string(b.name)), 0u) << b.name;
 }
 
+// The row as the design gives it: each button's name, caption, left edge and
+// page, from left to right (top 369, 82 x 56 each).
+TEST(PageSets, ButtonRowIsTheDesignsRow) {
+  struct Case {
+    std::string_view name, caption;
+    int left;
+    std::optional<MainWindowPage> page;
+  };
+  const Case cases[] = {
+      {"辅助首页"_gbk, "辅助首页"_gbk, 38, MainWindowPage::HomePage},
+      {"界面美化"_gbk, "界面美化"_gbk, 120, MainWindowPage::HudSkinPage},
+      {"地图美化"_gbk, "地图美化"_gbk, 202, MainWindowPage::MapSkinPage},
+      {"英雄连招"_gbk, "英雄连招"_gbk, 284, MainWindowPage::HeroComboPage},
+      {"自定连招"_gbk, "自定连招"_gbk, 366, MainWindowPage::CustomComboPage},
+      {"版权介绍"_gbk, "关于助手"_gbk, 448, MainWindowPage::AboutPage},
+      {"退出辅助"_gbk, "退出助手"_gbk, 530, std::nullopt},
+  };
+  auto row = PageButtonRow();
+  ASSERT_EQ(row.size(), std::size(cases));
+  for (size_t i = 0; i < row.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(row[i].name, cases[i].name);
+    EXPECT_EQ(row[i].caption, cases[i].caption);
+    EXPECT_EQ(row[i].left, cases[i].left);
+    EXPECT_EQ(row[i].page, cases[i].page);
+  }
+  EXPECT_EQ(kPageButtonTop, 369);
+  EXPECT_EQ(kPageButtonWidth, 82);
+  EXPECT_EQ(kPageButtonHeight, 56);
+}
+
 // Each page shows a set of its own, without repeats; the only controls two
 // pages share are those of the game-folder row, which both skin pages show
 // and no other page does.
 TEST(PageSets, SetsAreTheirOwnButTheGameFolderRow) {
-  std::map<std::string_view, std::set<int>> pagesOf;
+  std::map<std::string, std::set<int>> pagesOf;
   for (int p = 0; p < kPageCount; ++p) {
     const auto set = SetList(static_cast<MainWindowPage>(p));
     EXPECT_FALSE(set.empty()) << p;
-    EXPECT_EQ(std::set<std::string_view>(set.begin(), set.end()).size(), set.size()) << p << ": a repeat";
-    for (std::string_view name : set) pagesOf[name].insert(p);
+    EXPECT_EQ(std::set<std::string>(set.begin(), set.end()).size(), set.size()) << p << ": a repeat";
+    for (const std::string& name : set) pagesOf[name].insert(p);
   }
   const std::set<int> skinPages = {static_cast<int>(MainWindowPage::HudSkinPage),
                                    static_cast<int>(MainWindowPage::MapSkinPage)};
-  std::set<std::string_view> shared;
+  std::set<std::string> shared;
   for (const auto& [name, pages] : pagesOf) {
     if (pages.size() == 1) continue;
     EXPECT_EQ(pages, skinPages) << name;
     shared.insert(name);
   }
-  EXPECT_EQ(shared, (std::set<std::string_view>{"标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk}));
+  EXPECT_EQ(shared, (std::set<std::string>{"标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk}));
   // No hero option is shown by a page button: the hero list shows them.
-  for (std::string_view name : HeroOptionControls()) EXPECT_EQ(pagesOf.count(name), 0u) << name;
+  for (std::string_view name : HeroOptionControls()) EXPECT_EQ(pagesOf.count(std::string(name)), 0u) << name;
 }
 
 // The option controls are the hero table's, hero by hero: any range of
@@ -120,16 +162,12 @@ TEST(PageSets, PageControlsAreTheSetsAndTheHeroOptions) {
   EXPECT_EQ(SetOf(controls).size(), controls.size()) << "a control listed twice";
   std::set<std::string> expected = SetOf(HeroOptionControls());
   for (int p = 0; p < kPageCount; ++p) {
-    for (std::string_view name : PageControlSet(static_cast<MainWindowPage>(p))) expected.insert(std::string(name));
+    for (auto name : PageControlSet(static_cast<MainWindowPage>(p))) expected.insert(std::string(name));
   }
   EXPECT_EQ(SetOf(controls), expected);
   // Page buttons are never page controls.
   for (const PageButton& b : PageButtonRow()) EXPECT_EQ(SetOf(controls).count(std::string(b.name)), 0u);
 }
-
-}  // namespace
-
-namespace {
 
 // What each page button writes, by the switching rules: each page control
 // at most once, its own set shown, the rest hidden, and on the hero page the
@@ -146,8 +184,7 @@ TEST(PageSets, VisibilityWritesFollowTheSwitchingRules) {
     size_t shown = 0;
     for (const VisibilityWrite& w : writes) {
       EXPECT_TRUE(written.insert(w.control).second) << w.control << " written twice";
-      const auto set = PageControlSet(page);
-      EXPECT_EQ(w.visible, std::find(set.begin(), set.end(), w.control) != set.end()) << w.control;
+      EXPECT_EQ(w.visible, InSet(page, w.control)) << w.control;
       shown += w.visible;
     }
     EXPECT_EQ(shown, PageControlSet(page).size()) << "each control of the page's set shown";
@@ -160,19 +197,15 @@ TEST(PageSets, VisibilityWritesFollowTheSwitchingRules) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The counts the page switching is known by, independent of how the tables
 // are written: 52 distinct controls in the six sets, 77 hero option
 // controls split 53 (heroes 1-17, left as they are by the hero page button)
 // and 24 (heroes 18-25, hidden by it), and for each button how many
 // controls it shows, hides and leaves unwritten.
 TEST(PageSets, EachButtonWritesTheKnownCounts) {
-  std::set<std::string_view> inSets;
+  std::set<std::string> inSets;
   for (int p = 0; p < kPageCount; ++p) {
-    for (std::string_view name : PageControlSet(static_cast<MainWindowPage>(p))) inSets.insert(name);
+    for (auto name : PageControlSet(static_cast<MainWindowPage>(p))) inSets.insert(std::string(name));
   }
   EXPECT_EQ(inSets.size(), 52u);
   EXPECT_EQ(HeroOptionControls().size(), 77u);
