@@ -6,42 +6,33 @@ InputRecorder* current = nullptr;  // one recorder at a time
 
 InputRecorder::InputRecorder(RECT catchArea) {
   current = this;
-  ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  thread_ = std::thread([this, catchArea] { Run(catchArea); });
-  WaitForSingleObject(ready_, 5000);
+  // The hooks are set and removed on the thread whose loop calls them.
+  thread_.emplace(
+      [this, catchArea] {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = CatchProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = L"KeldraInputRecorder";
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        RegisterClassW(&wc);
+        window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                                  WS_POPUP | WS_VISIBLE, catchArea.left, catchArea.top,
+                                  catchArea.right - catchArea.left, catchArea.bottom - catchArea.top, nullptr, nullptr,
+                                  instance, nullptr);
+        keyboardHook_.Reset(SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, instance, 0));
+        mouseHook_.Reset(SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0));
+      },
+      [this] {
+        keyboardHook_.Reset();
+        mouseHook_.Reset();
+        DestroyWindow(window_);
+      });
 }
 
 InputRecorder::~InputRecorder() {
-  PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-  thread_.join();
-  CloseHandle(ready_);
+  thread_.reset();
   current = nullptr;
-}
-
-void InputRecorder::Run(RECT area) {
-  threadId_ = GetCurrentThreadId();
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = CatchProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"KeldraInputRecorder";
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  RegisterClassW(&wc);
-  window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
-                            WS_POPUP | WS_VISIBLE, area.left, area.top, area.right - area.left,
-                            area.bottom - area.top, nullptr, nullptr, instance, nullptr);
-  HHOOK kb = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, instance, 0);
-  HHOOK ms = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
-  MSG msg;
-  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
-  SetEvent(ready_);
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  UnhookWindowsHookEx(kb);
-  UnhookWindowsHookEx(ms);
-  DestroyWindow(window_);
 }
 
 LRESULT CALLBACK InputRecorder::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {

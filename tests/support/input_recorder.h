@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/runtime/clock.h"
+#include "platform/runtime/unique_handle.h"
+#include "tests/support/window_thread.h"
 
 struct KeyRecord {
   UINT message;  // WM_KEYDOWN / WM_KEYUP / WM_SYSKEYDOWN / WM_SYSKEYUP
@@ -53,7 +56,6 @@ class InputRecorder {
   bool WaitForClicks(size_t count, int timeoutMs = 2000) const;
 
  private:
-  void Run(RECT catchArea);
   static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK CatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -62,10 +64,9 @@ class InputRecorder {
   std::vector<KeyRecord> keys_;
   std::vector<MouseRecord> mice_;
   std::vector<ClickRecord> clicks_;
-  HANDLE ready_;
-  DWORD threadId_ = 0;
   HWND window_ = nullptr;
-  std::thread thread_;
+  rt::UniqueHook keyboardHook_, mouseHook_;  // owned by the thread, set and removed there
+  std::optional<driver::WindowThread> thread_;
 };
 
 
