@@ -133,24 +133,25 @@ TEST(Startup, TheThreePagesOpenInTheirOrderAtEveryStart) {
 }
 
 // Observed from outside: which picture zuo1 shows (HomePicture1 has 26
-// frames, HomePicture2 119) and where the line is within its frame, until the
-// pictures have changed four times and the line has come back once. Timing
-// tolerances are generous, since the machine is shared: a picture change is
-// expected 2.5 s after the last, no more than 0.1 s early and no more than
-// 0.9 s late (a late timer, the decoding of the picture), each change timed
-// between the readings around it. Sampling starts once the three start
-// pages have opened: the window's thread opens them in its first idle
-// turns, and on a loaded machine a browser's start can hold that thread
-// (and with it every reading of the picture) for a second.
+// frames, HomePicture2 119) and where the line is within its frame, from the
+// moment the window shows until the pictures have changed four times and the
+// line has come back once. Each change is placed between the readings
+// around it: after the start of the last reading that still gave the old
+// picture (for the first picture, no picture; before any reading, the
+// program's start) and before the end of the first that gave the new. A
+// reading waits for the program's window thread, which a start page's
+// browser or a loaded machine can hold for a moment; that only widens a
+// change's bounds, so what is checked holds however slow the machine: the
+// first picture is HomePicture1, they alternate, no change comes less than
+// 2.5 s after the last (less 0.1 s) and none more than 0.9 s late while the
+// window answers.
 TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFrame) {
-  driver::TempFolder folder;
-  const std::wstring log = folder.Path() + L"\\browser.log";
-  driver::KeldraOptions options;
-  options.environment = driver::StandInBrowserEnvironment(log);
-  KeldraProcess keldra(options);
+  const int64_t started = rt::CounterNow();  // no picture shows before this
+  KeldraProcess keldra;
   HWND main = keldra.WaitForMainWindow();
   ASSERT_NE(main, nullptr);
   const int64_t shown = rt::CounterNow();
+  auto msSince = [](int64_t from) { return rt::CounterMs(rt::CounterNow() - from); };
   HWND frame = driver::FindControl(main, "外形框_首页"_gbk);
   HWND line = driver::FindControl(main, "标签EX5"_gbk);
   auto lineLeft = [&] {
@@ -159,57 +160,47 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
     return static_cast<int>(r.left);
   };
-  // A change happened after the start of the last reading that still gave
-  // the old picture and before the end of the first that gave the new: a
-  // reading waits for the program's window thread, and a loaded machine can
-  // hold either side for a moment.
   struct Change {
-    double earliest, latest;
+    double earliest, latest;  // ms after `started`
     int frames;
   };
   std::vector<Change> pictures;
   std::vector<int> frameIndexes;
   int firstLeft = lineLeft(), lowest = firstLeft, afterJump = 0;
-  ASSERT_TRUE(driver::WaitUntil([&] { return driver::StandInBrowserAddresses(log).size() >= 3; }, 15000));
-  const double pagesOpenMs = rt::CounterMs(rt::CounterNow() - shown);
-  double jumpMs = 0, lastAsked = 0;
-  for (int previous = firstLeft; rt::CounterMs(rt::CounterNow() - shown) < 60000;) {
+  double jumpMs = 0, lastAnswered = 0;
+  for (int previous = firstLeft; msSince(shown) < 60000;) {
     if (pictures.size() >= 5 && afterJump != 0) break;
-    const double asked = rt::CounterMs(rt::CounterNow() - shown);
-    int frames = driver::PictureFrameCount(main, "zuo1");
+    const double asked = msSince(started);
+    const int frames = driver::PictureFrameCount(main, "zuo1");
+    if (frames < 0) {
+      // The window's thread was held past the reading's limit: asked again
+      // straight away, so that a reading is waiting whenever the thread is
+      // free again.
+      if (!keldra.Running()) break;
+      Sleep(1);
+      continue;
+    }
     if (frames > 0 && (pictures.empty() || pictures.back().frames != frames))
-      pictures.push_back({lastAsked, rt::CounterMs(rt::CounterNow() - shown), frames});
-    if (frames > 0) lastAsked = asked;
+      pictures.push_back({lastAnswered, msSince(started), frames});
+    lastAnswered = asked;
     if (frames == 119 && frameIndexes.size() < 200) frameIndexes.push_back(driver::PictureCurrentFrame(main, "zuo1"));
     int left = lineLeft();
     if (left > previous && afterJump == 0) {
       afterJump = left;
-      jumpMs = rt::CounterMs(rt::CounterNow() - shown);
+      jumpMs = msSince(shown);
     }
     if (afterJump == 0) lowest = std::min(lowest, left);
     previous = left;
     Sleep(10);
   }
   testing::Message seen;
-  seen << "pages open at " << pagesOpenMs << " ms; pictures seen (frames between ms):";
+  seen << "window shown at " << rt::CounterMs(shown - started) << " ms; pictures seen (frames between ms):";
   for (const Change& c : pictures)
     seen << " " << c.frames << "@" << static_cast<int>(c.earliest) << "-" << static_cast<int>(c.latest);
   SCOPED_TRACE(seen);
   ASSERT_GE(pictures.size(), 5u);
-  // The first picture is there when the window shows; the first change
-  // comes 2.5 s after the picture timer's first tick, a moment before the
-  // window showed. (Unless the pages took past it: then the first picture
-  // seen is the second.)
-  const size_t second = pictures[0].frames == 26 ? 1 : 0;  // where HomePicture2 first shows
-  if (pagesOpenMs < 2000) {
-    EXPECT_EQ(second, 1u);
-  }
-  if (second == 1) {
-    EXPECT_GE(pictures[1].latest, 2300);
-    EXPECT_LE(pictures[1].earliest, 3400);
-  }
-  for (size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i].frames, (i - second) % 2 ? 26 : 119) << i;
-  for (size_t i = 2; i < pictures.size(); ++i) {  // [0] was first seen, not seen changing
+  for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(pictures[i].frames, i % 2 ? 119 : 26) << i;
+  for (size_t i = 1; i < pictures.size(); ++i) {
     EXPECT_GE(pictures[i].latest - pictures[i - 1].earliest, 2400) << i;
     EXPECT_LE(pictures[i].earliest - pictures[i - 1].latest, 3400) << i;
   }
