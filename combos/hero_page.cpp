@@ -1,49 +1,48 @@
 #include "combos/hero_page.h"
 
+#include <optional>
+
 #include "combos/combo_entries.h"
 #include "data/blobs.h"
 #include "keys/hotkeys.h"
 #include "platform/kit/kit.h"
-#include "platform/gbk_literal.h"
 
 namespace {
-constexpr std::string_view kHeroList = "列表框EX2"_gbk;
-constexpr std::string_view kHeroPicture = "zuo2";
+// The page the handlers serve; its controls live for the whole run.
+std::optional<HeroPage> boundPage;
 }  // namespace
 
-void FillHeroList(kit::Window& mainWindow) {
-  auto& list = mainWindow.Get<kit::Listbox>(kHeroList);
-  for (const HeroEntry& hero : HeroTable()) list.InsertItem(hero.index, hero.title);
+void FillHeroList(const HeroPage& page) {
+  for (const HeroEntry& hero : HeroTable()) page.heroList.InsertItem(hero.index, hero.title);
 }
 
-void BindHeroPage(kit::Window& mainWindow) {
-  kit::Window* window = &mainWindow;
-  mainWindow.Get<kit::Listbox>(kHeroList).onItemChosen = [window] { OnHeroListSelect(*window); };
-  for (const ComboOption& option : ComboOptionTable()) {
-    const ComboOption* row = &option;
-    mainWindow.Get<kit::Choicebox>(option.checkBox).onClick = [window, row] { OnComboOptionClick(*window, *row); };
+void BindHeroPage(const HeroPage& page) {
+  const HeroPage* bound = &boundPage.emplace(page);
+  bound->heroList.onItemChosen = [bound] { OnHeroListSelect(*bound); };
+  const std::span<const ComboOption> options = ComboOptionTable();
+  for (size_t i = 0; i < options.size(); ++i) {
+    kit::Choicebox* box = bound->optionBoxes[i];
+    const ComboOption* option = &options[i];
+    box->onClick = [box, option] { OnComboOptionClick(*box, *option); };
   }
 }
 
-void OnHeroListSelect(kit::Window& mainWindow) {
-  if (const HeroEntry* hero = HeroAt(mainWindow.Get<kit::Listbox>(kHeroList).CurrentIndex())) {
-    ShowHeroOptions(mainWindow, *hero);
-  }
+void OnHeroListSelect(const HeroPage& page) {
+  if (const HeroEntry* hero = HeroAt(page.heroList.CurrentIndex())) ShowHeroOptions(page, *hero);
 }
 
-void ShowHeroOptions(kit::Window& mainWindow, const HeroEntry& hero) {
+void ShowHeroOptions(const HeroPage& page, const HeroEntry& hero) {
   for (const HeroEntry& each : HeroTable()) {
-    for (std::string_view name : each.Controls()) {
-      if (kit::Control* control = mainWindow.Find(name)) control->SetVisible(each.index == hero.index);
+    for (kit::Control* control : page.heroControls[static_cast<size_t>(each.index - 1)]) {
+      control->SetVisible(each.index == hero.index);
     }
   }
-  mainWindow.Get<kit::Picture>(kHeroPicture).SetPicture(EmbeddedBlob(hero.picture));
+  page.picture.SetPicture(EmbeddedBlob(hero.picture));
 }
 
-void OnComboOptionClick(kit::Window& mainWindow, const ComboOption& option) {
+void OnComboOptionClick(const kit::Choicebox& box, const ComboOption& option) {
   // Unchecking cannot disarm this option alone: the record of its key may by
   // now hold another option's entry or the script's, so every hotkey goes.
-  auto& box = mainWindow.Get<kit::Choicebox>(option.checkBox);
   if (box.Checked()) RegisterHotkey(ComboThreadEntry(ComboEntryIndex(option)), option.hotkey);
   if (!box.Checked()) UnregisterHotkey();
 }

@@ -14,20 +14,13 @@ void ShowKeyName(kit::Editbox& box, int virtualKey) {
 
 }  // namespace
 
-void OnStartKeyBoxKeyDown(kit::Window& window, int virtualKey, int) {
-  ShowKeyName(window.Get<kit::Editbox>(kStartKeyBoxName), virtualKey);
-}
+void OnStartKeyBoxKeyDown(kit::Editbox& box, int virtualKey, int) { ShowKeyName(box, virtualKey); }
 
-void OnSkillKeyBoxKeyDown(kit::Window& window, int virtualKey, int) {
-  ShowKeyName(window.Get<kit::Editbox>(kSkillKeyBoxName), virtualKey);
-}
+void OnSkillKeyBoxKeyDown(kit::Editbox& box, int virtualKey, int) { ShowKeyName(box, virtualKey); }
 
-void BindScriptKeyBoxes(kit::Window& window) {
-  kit::Window* w = &window;
-  window.Get<kit::Editbox>(kStartKeyBoxName).onKeyDown = [w](int vk, int shift) {
-    OnStartKeyBoxKeyDown(*w, vk, shift);
-  };
-  window.Get<kit::Editbox>(kSkillKeyBoxName).onKeyDown = [w](int vk, int shift) {
-    OnSkillKeyBoxKeyDown(*w, vk, shift);
-  };
+void BindScriptKeyBoxes(kit::Editbox& startKeyBox, kit::Editbox& skillKeyBox) {
+  kit::Editbox* start = &startKeyBox;
+  kit::Editbox* skill = &skillKeyBox;
+  start->onKeyDown = [start](int vk, int shift) { OnStartKeyBoxKeyDown(*start, vk, shift); };
+  skill->onKeyDown = [skill](int vk, int shift) { OnSkillKeyBoxKeyDown(*skill, vk, shift); };
 }

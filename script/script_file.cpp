@@ -9,13 +9,14 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The page's add-line rows, as its layout places them.
+// The page's add-line rows, in the order of AddLineRowIndex.
 constexpr AddLineRow kAddLineRows[] = {
-    {"按钮EX8"_gbk, "编辑框EX2"_gbk, kStartLineBox, "启动热键"_gbk, "", true},
-    {"按钮EX9"_gbk, "编辑框EX3"_gbk, kEditorBox, "按键"_gbk, kLineEnd, false},
-    {"按钮EX10"_gbk, "编辑框EX5"_gbk, kEditorBox, "鼠标"_gbk, kLineEnd, false},
-    {"按钮EX11"_gbk, "编辑框EX4"_gbk, kEditorBox, "延时"_gbk, kLineEnd, false},
+    {"启动热键"_gbk, "", true},
+    {"按键"_gbk, kLineEnd, false},
+    {"鼠标"_gbk, kLineEnd, false},
+    {"延时"_gbk, kLineEnd, false},
 };
+static_assert(std::size(kAddLineRows) == kAddLineRowCount);
 
 std::string lastSaved;
 std::string lastLoaded;
@@ -23,13 +24,6 @@ std::string lastLoaded;
 }  // namespace
 
 std::span<const AddLineRow> AddLineRows() { return kAddLineRows; }
-
-const AddLineRow* AddLineRowOf(std::string_view button) {
-  for (const AddLineRow& row : kAddLineRows) {
-    if (row.button == button) return &row;
-  }
-  return nullptr;
-}
 
 std::string AddedLineText(const AddLineRow& row, std::string_view source) {
   std::string line;

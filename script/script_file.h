@@ -14,26 +14,18 @@
 
 // --- the add-line buttons ----------------------------------------------------
 
-// One row of the page: the button, the box it reads and the box it writes,
-// and the line it builds from the box's text: word + "(" + text + ")" +
-// line end. The start line replaces what its box holds; the three command
-// lines are appended to the editor.
+// One row of the page: a button that reads a box and builds a line from its
+// text: word + "(" + text + ")" + line end. The start line replaces what its
+// box holds; the three command lines are appended to the editor.
 struct AddLineRow {
-  std::string_view button;
-  std::string_view source;
-  std::string_view target;
   std::string_view word;
   std::string_view lineEnd;
   bool replacesTarget;
 };
 
-inline constexpr std::string_view kStartLineBox = "按键"_gbk;
-inline constexpr std::string_view kEditorBox = "编辑框_脚本编辑区"_gbk;
-
-// The four rows, top to bottom: start key, key, mouse, delay.
+// The four rows, top to bottom as the page shows them.
+enum AddLineRowIndex : std::size_t { kStartLineRow, kKeyLineRow, kMouseLineRow, kDelayLineRow, kAddLineRowCount };
 std::span<const AddLineRow> AddLineRows();
-// The row of a button, or nullptr.
-const AddLineRow* AddLineRowOf(std::string_view button);
 // The text the row inserts for the source box's text (neither trimmed nor
 // checked: an empty box gives "按键()").
 std::string AddedLineText(const AddLineRow& row, std::string_view source);

@@ -3,30 +3,24 @@
 // The page holds its state in its controls and in the two program-wide texts
 // of script/script_file.h. Every handler runs on the UI thread, on a click.
 #pragma once
-#include "platform/gbk_literal.h"
+#include "script/script_page_layout.h"
 
-namespace kit {
-class Window;
-}
-
-inline constexpr const char* kScriptDialog = "通用对话框_脚本"_gbk;
-
-// The four add-line buttons (按钮EX8 to 按钮EX11): each appends its line,
-// built from its box's text, to the editor; 按钮EX8 writes the start line
-// into 按键 instead (emptied first) and enables 按钮EX9 to 按钮EX11.
-void OnAddStartKeyButtonClick(kit::Window& window);
-void OnAddKeyLineButtonClick(kit::Window& window);
-void OnAddMouseLineButtonClick(kit::Window& window);
-void OnAddDelayLineButtonClick(kit::Window& window);
-// 按钮EX14: the editor loses its last line.
-void OnDeleteLastLineButtonClick(kit::Window& window);
-// 按钮EX12: builds LastSavedScriptText, asks for a file ("保存你的脚本") and
+// The four add-line buttons: each appends its line, built from its box's
+// text, to the editor; the start-key row writes the start line instead
+// (emptied first) and enables the three other add buttons.
+void OnAddStartKeyButtonClick(const ScriptPage& page);
+void OnAddKeyLineButtonClick(const ScriptPage& page);
+void OnAddMouseLineButtonClick(const ScriptPage& page);
+void OnAddDelayLineButtonClick(const ScriptPage& page);
+// The editor loses its last line.
+void OnDeleteLastLineButtonClick(const ScriptPage& page);
+// Builds LastSavedScriptText, asks for a file ("保存你的脚本") and
 // replaces that file whole with it; a write that fails leaves the old file.
-void OnSaveScriptButtonClick(kit::Window& window);
-// 按钮EX13: asks for a file ("请选择你的脚本文件") and puts its first line
-// into 按键 and the rest into the editor.
-void OnLoadScriptButtonClick(kit::Window& window);
+void OnSaveScriptButtonClick(const ScriptPage& page);
+// Asks for a file ("请选择你的脚本文件") and puts its first line into the
+// start line and the rest into the editor.
+void OnLoadScriptButtonClick(const ScriptPage& page);
 
-// Binds the page's handlers (the seven buttons and the run switch); once, at
-// start-up.
-void BindScriptPage(kit::Window& mainWindow);
+// Binds the page's handlers (the seven buttons, the run switch and the two
+// key boxes); once, at start-up.
+void BindScriptPage(const ScriptPage& page);

@@ -11,53 +11,54 @@
 #include "script/command_interpreter.h"
 #include "script/script_commands.h"
 #include "script/script_file.h"
+#include "script/script_page_layout.h"
 #include "platform/gbk_literal.h"
 
 namespace {
 
-// What a start disables and the disarming enables, in this order.
-constexpr const char* kSetupControls[] = {"编辑框EX2"_gbk, "编辑框EX3"_gbk, "按钮EX8"_gbk, "按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk};
-constexpr const char* kSwitch = "是否开启"_gbk;
-constexpr const char* kStartKeyBox = "编辑框EX2"_gbk;
 // Commands are added only once the wait is over: a press of the start key
 // during it runs against a table that may still lack them.
 constexpr int kArmingWaitMs = 200;
 
 int32_t scriptStartKey = 0;
-// Read by runs on hotkey threads; the window itself lives as long as the
+// Read by runs on hotkey threads; the control itself lives as long as the
 // process (see platform/kit/kit.h).
-std::atomic<kit::Window*> scriptWindow{nullptr};
+std::atomic<const kit::Editbox*> scriptEditor{nullptr};
 
-void SetSetupControlsDisabled(kit::Window& window, bool disabled) {
-  for (const char* name : kSetupControls) window.Find(name)->SetDisabled(disabled);
+// What a start disables and the disarming enables, in this order: the two
+// key boxes, then the four add buttons.
+void SetSetupControlsDisabled(const ScriptPage& page, bool disabled) {
+  page.startKeyBox.SetDisabled(disabled);
+  page.skillKeyBox.SetDisabled(disabled);
+  for (const ScriptPage::AddLine& line : page.addLines) line.button.SetDisabled(disabled);
 }
 
 }  // namespace
 
 int32_t ScriptStartKey() { return scriptStartKey; }
 
-void SetScriptWindow(kit::Window* window) { scriptWindow = window; }
+void SetScriptEditor(const kit::Editbox* editor) { scriptEditor = editor; }
 
-void OnScriptSwitchClick(kit::Window& window) {
-  if (window.Get<kit::Choicebox>(kSwitch).Checked()) {
-    StartScript(window);
+void OnScriptSwitchClick(const ScriptPage& page) {
+  if (page.runSwitch.Checked()) {
+    StartScript(page);
     return;
   }
-  SetSetupControlsDisabled(window, false);
+  SetSetupControlsDisabled(page, false);
   UnregisterHotkey();
 }
 
-void StartScript(kit::Window& window) {
-  if (window.Get<kit::Editbox>(kStartLineBox).Text().empty()) {
+void StartScript(const ScriptPage& page) {
+  if (page.startLine.Text().empty()) {
     kit::KitMessageBox("请先编写好脚本启动热键!"_gbk, MB_ICONINFORMATION, "Orvane :");
     // A state written from code raises no click, so this does not disarm.
-    window.Get<kit::Choicebox>(kSwitch).SetChecked(false);
+    page.runSwitch.SetChecked(false);
     return;
   }
-  scriptStartKey = KeyNameToVirtualKey(window.Get<kit::Editbox>(kStartKeyBox).Text());
+  scriptStartKey = KeyNameToVirtualKey(page.startKeyBox.Text());
   // A name that names no key gives 0, which registers nothing; no message.
   RegisterHotkey(ScriptThreadEntry, scriptStartKey);
-  SetSetupControlsDisabled(window, true);
+  SetSetupControlsDisabled(page, true);
   rt::DelayWithEvents(kArmingWaitMs);
   RegisterScriptCommands();
 }
@@ -78,11 +79,11 @@ DWORD WINAPI ScriptThreadEntry(LPVOID) {
 }
 
 void RunScript() {
-  kit::Window* window = scriptWindow;
-  if (!window) return;
+  const kit::Editbox* editor = scriptEditor;
+  if (!editor) return;
   // The kit keeps a control's text under its own lock, so reading it here,
   // off the UI thread, neither races the editor nor waits for the UI thread.
-  const std::string text = window->Get<kit::Editbox>(kEditorBox).Text();
+  const std::string text = editor->Text();
   // The run holds the interpreter until it ends, also past the tear-down.
   if (std::shared_ptr<CommandInterpreter> interpreter = ScriptInterpreter()) interpreter->RunScriptText(text);
 }

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 namespace kit {
-class Window;
+class Editbox;
 }
+struct ScriptPage;
 
 // ScriptStartKey: the virtual key of the start hotkey, written by every start
 // that passes the start-line check (0 until then, and for a name that names
@@ -18,12 +19,12 @@ int32_t ScriptStartKey();
 // The click of 是否开启 (its checked state already changed): checked arms
 // the script (StartScript); unchecked enables the setup controls again and
 // clears every hotkey, the combos' included. A run in progress goes on.
-void OnScriptSwitchClick(kit::Window& window);
+void OnScriptSwitchClick(const ScriptPage& page);
 // Arms the script: refuses an empty start line ("请先编写好脚本启动热键!",
-// switch unchecked); else registers the start key named in 编辑框EX2,
-// disables the setup controls, waits 200 ms while handling messages and then
-// adds the three commands.
-void StartScript(kit::Window& window);
+// switch unchecked); else registers the start key named in the start-key
+// box, disables the setup controls, waits 200 ms while handling messages and
+// then adds the three commands.
+void StartScript(const ScriptPage& page);
 // Appends "延时", "鼠标" and "按键" to the program's interpreter.
 void RegisterScriptCommands();
 
@@ -39,5 +40,5 @@ void DelayCommandEntry(const char* text);
 void MouseCommandEntry(const char* text);
 void KeyCommandEntry(const char* text);
 
-// The window whose editor RunScript reads; set when the page is bound.
-void SetScriptWindow(kit::Window* window);
+// The editor RunScript reads; set when the page is bound.
+void SetScriptEditor(const kit::Editbox* editor);

@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 
 #include "combos/hero_page.h"
+#include "platform/kit/control_name.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
-#include "script/key_boxes.h"
 #include "script/script_page.h"
 #include "shell/home_page.h"
 #include "shell/pages.h"
@@ -27,24 +27,31 @@ void OnMainWindowCreated(kit::Window& window) {
   Trace("OnMainWindowCreated");
   mainWindow = &window;
   window.onDestroyed = [] { mainWindow = nullptr; };
-  window.Get<kit::Superbutton>("退出辅助"_gbk).onClick = OnExitButtonClick;
-  BindPageButtons(window);
-  BindHeroPage(window);
-  BindScriptKeyBoxes(window);
-  BindScriptPage(window);
-  BindHudPage(window);
-  BindMapPage(window);
-  BindHomePage(window);
+  // Every page finds its controls here, once: a control missing from the
+  // layout ends the program now rather than on the click that needs it.
+  const PageSwitch pages = PageSwitch::In(window);
+  const HomePage home = HomePage::In(window);
+  const HudPage hud = HudPage::In(window);
+  const MapPage map = MapPage::In(window);
+  const HeroPage hero = HeroPage::In(window);
+  const ScriptPage script = ScriptPage::In(window);
+  kit::Bind(window, kit::Name<kit::Superbutton>{ExitButton().name}).onClick = OnExitButtonClick;
+  BindPageButtons(pages);
+  BindHeroPage(hero);
+  BindScriptPage(script);
+  BindHudPage(hud);
+  BindMapPage(map);
+  BindHomePage(home);
 
   // The start-up proper; no step depends on an earlier one having worked.
   // The game folder exactly as the game's installer stored it.
   SetGameFolderPath(ProgramRegistry().ReadText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"));
-  window.Get<kit::Timer>("时钟1"_gbk).SetPeriod(1);  // the first picture at once
-  window.Get<kit::Timer>("时钟2"_gbk).SetPeriod(10);
-  window.Get<kit::Editbox>("编辑框EX1"_gbk).SetText(GameFolderPath());
-  HideAllPages(window);
-  FillHeroList(window);
-  FillSkinLists(window);
+  home.pictureTimer.SetPeriod(1);  // the first picture at once
+  home.scrollTimer.SetPeriod(10);
+  hud.folder.folderBox.SetText(GameFolderPath());
+  HideAllPages(pages);
+  FillHeroList(hero);
+  FillSkinLists(hud, map);
   // The start pages and the tray icon wait until the window shows: starting
   // a browser three times and adding the icon took longer than everything
   // else before the window could show.

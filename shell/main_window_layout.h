@@ -1,14 +1,14 @@
-// The main window's layout: the row of page buttons, the frames, every
-// control of the six pages with its place, size, initial text and state, the
-// two home-page timers, the script page's file dialog and the ZIP control.
+// The main window's layout: the row of page buttons, the shared frame, the
+// six pages' rows (each page adds its own: see *_page_layout.h) and the
+// controls no page owns.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "data/blobs.h"
-#include "platform/kit/layout.h"
 #include "platform/gbk_literal.h"
+#include "platform/kit/layout.h"
+#include "shell/about_page_layout.h"
 
 constexpr int kMainWindowWidth = 650;  // the whole window; the kit draws its own frame inside
 constexpr int kMainWindowHeight = 452;
@@ -18,9 +18,6 @@ constexpr int kMainWindowHeight = 452;
 // by it.
 constexpr std::string_view kHomeFrame = "外形框_首页"_gbk;
 
-// Where the layout's own pictures come from: EmbeddedBlob in the program.
-using BlobSource = std::span<const uint8_t> (*)(BlobId);
-
 // At creation every page control is hidden except the home page's three, so
 // the window opens on the home page before any button was pressed; 辅助首页
 // bears the selected look. Every option check box starts unchecked. With
@@ -29,8 +26,4 @@ using BlobSource = std::span<const uint8_t> (*)(BlobId);
 kit::WindowSpec MainWindowLayout(BlobSource blobs = nullptr);
 
 // The pictures the layout itself carries: the about page's four.
-struct LayoutPicture {
-  std::string_view control;
-  BlobId picture;
-};
 std::span<const LayoutPicture> MainWindowLayoutPictures();

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "combos/hero_page_layout.h"
 #include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
+#include "script/script_page_layout.h"
+#include "shell/about_page_layout.h"
+#include "shell/home_page_layout.h"
+#include "skins/game_folder_row.h"
+#include "skins/hud_page_layout.h"
+#include "skins/map_page_layout.h"
 
 namespace {
 
@@ -18,25 +25,41 @@ constexpr PageButton kPageButtons[] = {
     {"退出辅助"_gbk, "退出助手"_gbk, 530, std::nullopt},
 };
 
-constexpr std::string_view kHomeControls[] = {"zuo1", "标签EX5"_gbk, "标签EX6"_gbk};
-constexpr std::string_view kHudSkinControls[] = {
-    "列表框EX1"_gbk, "图片框EX1"_gbk, "替换"_gbk, "还原"_gbk, "标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk,
+bool Visual(kit::Kind kind) {
+  return kind != kit::Kind::Timer && kind != kit::Kind::FileDialog && kind != kit::Kind::ZipControl;
+}
+
+// A page's set is the visible controls of its own rows (for the skin pages
+// with the game-folder row), so a control joins its page where its row is
+// written. The rows are built once; only their names are kept.
+struct PageSets {
+  std::vector<kit::ControlSpec> rows[kPageCount];
+  std::vector<std::string_view> names[kPageCount];
+
+  PageSets() {
+    using enum MainWindowPage;
+    // The frame's name does not matter here: only names are taken.
+    AddHomePageRows(Of(HomePage), {});
+    AddHudPageRows(Of(HudSkinPage), {});
+    AddGameFolderRows(Of(HudSkinPage), {});
+    AddMapPageRows(Of(MapSkinPage));
+    AddGameFolderRows(Of(MapSkinPage), {});
+    AddHeroPageRows(Of(HeroComboPage));
+    AddScriptPageRows(Of(CustomComboPage));
+    AddAboutPageRows(Of(AboutPage), nullptr);
+    for (int page = 0; page < kPageCount; ++page) {
+      for (const kit::ControlSpec& row : rows[page]) {
+        if (Visual(row.kind)) names[page].push_back(row.name);
+      }
+    }
+  }
+  std::vector<kit::ControlSpec>& Of(MainWindowPage page) { return rows[static_cast<int>(page)]; }
 };
-constexpr std::string_view kMapSkinControls[] = {
-    "列表框EX3"_gbk, "图片框EX2"_gbk, "修改"_gbk, "恢复"_gbk, "标签EX4"_gbk, "编辑框EX1"_gbk, "按钮EX1"_gbk,
-};
-constexpr std::string_view kHeroComboControls[] = {"列表框EX2"_gbk, "zuo2"};
-constexpr std::string_view kCustomComboControls[] = {
-    "编辑框_脚本编辑区"_gbk, "按键"_gbk, "编辑框EX2"_gbk, "编辑框EX3"_gbk, "编辑框EX4"_gbk, "编辑框EX5"_gbk,
-    "标签EX54"_gbk, "标签EX55"_gbk, "标签EX56"_gbk, "标签EX57"_gbk, "标签EX58"_gbk,
-    "标签EX59"_gbk, "标签EX60"_gbk, "标签EX61"_gbk, "标签EX62"_gbk, "标签EX63"_gbk,
-    "按钮EX8"_gbk, "按钮EX9"_gbk, "按钮EX10"_gbk, "按钮EX11"_gbk, "按钮EX12"_gbk, "按钮EX13"_gbk, "按钮EX14"_gbk,
-    "是否开启"_gbk,
-};
-constexpr std::string_view kAboutControls[] = {
-    "标签EX22"_gbk, "标签EX38"_gbk, "标签EX39"_gbk, "标签EX40"_gbk, "标签EX41"_gbk, "标签EX42"_gbk, "标签EX43"_gbk, "标签EX44"_gbk,
-    "图片框EX4"_gbk, "图片框EX5"_gbk, "图片框EX6"_gbk, "图片框EX7"_gbk,
-};
+
+const PageSets& Sets() {
+  static const PageSets sets;
+  return sets;
+}
 
 }  // namespace
 
@@ -49,16 +72,10 @@ const PageButton& PageButtonOf(MainWindowPage page) {
   std::abort();  // every page has its button in the row
 }
 
+const PageButton& ExitButton() { return kPageButtons[std::size(kPageButtons) - 1]; }
+
 std::span<const std::string_view> PageControlSet(MainWindowPage page) {
-  switch (page) {
-    case MainWindowPage::HomePage: return kHomeControls;
-    case MainWindowPage::HudSkinPage: return kHudSkinControls;
-    case MainWindowPage::MapSkinPage: return kMapSkinControls;
-    case MainWindowPage::HeroComboPage: return kHeroComboControls;
-    case MainWindowPage::CustomComboPage: return kCustomComboControls;
-    case MainWindowPage::AboutPage: return kAboutControls;
-  }
-  return {};
+  return Sets().names[static_cast<int>(page)];
 }
 
 std::vector<std::string_view> HeroOptionControls(int firstHero, int lastHero) {

@@ -33,9 +33,11 @@ constexpr int kPageButtonHeight = 56;
 // exit button.
 std::span<const PageButton> PageButtonRow();
 const PageButton& PageButtonOf(MainWindowPage page);
+const PageButton& ExitButton();
 
-// The controls that a page's button makes visible (the game-folder row
-// 标签EX4, 编辑框EX1, 按钮EX1 belongs to both skin pages).
+// The controls that a page's button makes visible: the visible controls of
+// the page's own layout rows (*_page_layout.h), for both skin pages with the
+// game-folder row.
 std::span<const std::string_view> PageControlSet(MainWindowPage page);
 
 // The option check boxes, caption labels and extra labels of heroes

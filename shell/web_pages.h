@@ -1,7 +1,7 @@
 // The web pages the program opens at every start, in this order: the join
 // pages of the two player groups on the messenger service, then the blog where
 // each new version is announced. The home page's welcome text names the blog.
-// They are settings of the build (shell/web_pages.cmake).
+// They are settings of the build (shell/CMakeLists.txt).
 #pragma once
 #include <array>
 #include <string_view>

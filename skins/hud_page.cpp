@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -13,13 +14,12 @@
 #include "platform/runtime/runtime.h"
 #include "platform/zip/zip_control.h"
 #include "skins/skin_tables.h"
-#include "platform/gbk_literal.h"
 
 namespace {
 
-// The main window, for the worker threads: the kit lets any thread keep and
-// read it for the whole run.
-kit::Window* mainWindow = nullptr;
+// The page, for the worker threads: its controls live for the whole run and
+// the kit lets any thread read them.
+std::optional<HudPage> boundPage;
 
 // Installs and restores write the same pack files and textures. Side by side,
 // one worker could rewrite a pack file while another is extracting it, and
@@ -84,7 +84,7 @@ Turns& ClickTurns() {
 }
 
 // The folder box as it is now; the kit's reads are safe from any thread.
-std::string BoxText() { return mainWindow->Get<kit::Editbox>("编辑框EX1"_gbk).Text(); }
+std::string BoxText() { return boundPage->folder.folderBox.Text(); }
 
 std::string TexturesFolder() { return BoxText() + std::string(kTexturesFolder); }
 std::string PackPath(std::string_view fileName) { return TexturesFolder() + "\\" + std::string(fileName); }
@@ -109,7 +109,7 @@ HudOutcome InstallPack(std::string_view fileName, BlobId pack) {
   } else {
     const std::string packPath = PackPath(fileName);
     const std::string folder = TexturesFolder();
-    if (ExtractZipToFolder(mainWindow->Get<kit::ZipControl>("ZIP压缩1"_gbk), packPath, folder, &outcome.extraction) != 1) {
+    if (ExtractZipToFolder(boundPage->zip, packPath, folder, &outcome.extraction) != 1) {
       outcome.result = HudResult::kExtractFailed;
     }
   }
@@ -147,13 +147,13 @@ void RestoreHudThreadEntry() {
   ShowOutcome(HudAction::kRestore, ClickTurns().RunInTurn(kRestoreTurn, RestoreHudTextures));
 }
 
-void OnHudSkinListSelect() {
-  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1"_gbk).CurrentIndex());
-  if (skin) mainWindow->Get<kit::Picture>("图片框EX1"_gbk).SetPicture(EmbeddedBlob(skin->preview));
+void OnHudSkinListSelect(const HudPage& page) {
+  const HudSkinEntry* skin = HudSkinAt(page.skinList.CurrentIndex());
+  if (skin) page.preview.SetPicture(EmbeddedBlob(skin->preview));
 }
 
-void OnReplaceHudButtonClick() {
-  const HudSkinEntry* skin = HudSkinAt(mainWindow->Get<kit::Listbox>("列表框EX1"_gbk).CurrentIndex());
+void OnReplaceHudButtonClick(const HudPage& page) {
+  const HudSkinEntry* skin = HudSkinAt(page.skinList.CurrentIndex());
   // The worker tells the outcome when it knows it; only what stops the work
   // before it starts is told here.
   if (!skin) {
@@ -175,17 +175,16 @@ void OnRestoreHudButtonClick() {
   }
 }
 
-void OnAutoSearchButtonClick() {
+void OnAutoSearchButtonClick(const GameFolderRow& folder) {
   // Read only, from the registry's 32-bit view, where the game's 32-bit
   // installer writes; empty when the value is missing.
-  mainWindow->Get<kit::Editbox>("编辑框EX1"_gbk).SetText(
-      rt::ReadRegistryText(rt::kLocalMachine, "SOFTWARE\\Tencent\\LOL\\InstallPath"));
+  folder.folderBox.SetText(rt::ReadRegistryText(rt::kLocalMachine, "SOFTWARE\\Tencent\\LOL\\InstallPath"));
 }
 
-void BindHudPage(kit::Window& window) {
-  mainWindow = &window;
-  window.Get<kit::Listbox>("列表框EX1"_gbk).onItemChosen = OnHudSkinListSelect;
-  window.Get<kit::Superbutton>("替换"_gbk).onClick = OnReplaceHudButtonClick;
-  window.Get<kit::Superbutton>("还原"_gbk).onClick = OnRestoreHudButtonClick;
-  window.Get<kit::Button>("按钮EX1"_gbk).onClick = OnAutoSearchButtonClick;
+void BindHudPage(const HudPage& page) {
+  boundPage.emplace(page);
+  page.skinList.onItemChosen = [page] { OnHudSkinListSelect(page); };
+  page.install.onClick = [page] { OnReplaceHudButtonClick(page); };
+  page.restore.onClick = OnRestoreHudButtonClick;
+  page.folder.search.onClick = [folder = page.folder] { OnAutoSearchButtonClick(folder); };
 }

@@ -4,20 +4,19 @@
 #pragma once
 
 #include "skins/hud_outcome.h"
+#include "skins/hud_page_layout.h"
 
-namespace kit {
-class Window;
-}
+// Binds the page's handlers and keeps the page for the worker threads;
+// called once by the main window's start-up, before any worker starts.
+void BindHudPage(const HudPage& page);
 
-// Binds the page's handlers; called once by the main window's start-up.
-void BindHudPage(kit::Window& mainWindow);
-
-void OnHudSkinListSelect();
-void OnReplaceHudButtonClick();
+void OnHudSkinListSelect(const HudPage& page);
+void OnReplaceHudButtonClick(const HudPage& page);
 void OnRestoreHudButtonClick();
-void OnAutoSearchButtonClick();
+void OnAutoSearchButtonClick(const GameFolderRow& folder);
 
-// The work of the worker threads, each step reading the folder box afresh.
+// The work of the worker threads, each step reading the folder box afresh
+// (of the page bound last).
 HudOutcome InstallHudSkin(int row);  // row 1-9 of the skin table
 HudOutcome RestoreHudTextures();
 void RestoreHudThreadEntry();

@@ -8,6 +8,7 @@
 #include "skins/client_zips.h"
 #include "skins/download_display.h"
 #include "skins/download_records.h"
+#include "skins/download_window_layout.h"
 #include "skins/game_folder.h"
 #include "skins/skin_tables.h"
 #include "platform/gbk_literal.h"
@@ -61,7 +62,8 @@ void OnDownloadWindowCreated(int row, kit::Window& window) {
   const MapSkinEntry& map = *MapSkinAt(row);
   state.window = &window;
   window.onCanClose = OnDownloadWindowCanClose;
-  window.Get<kit::Timer>("时钟"_gbk).onTick = [row] { OnDownloadTimerTick(row); };
+  const DownloadWindow controls = DownloadWindow::In(window);
+  controls.timer.onTick = [row, controls] { OnDownloadTimerTick(row, controls); };
 
   SetMapDownload(*state.params, MapAddress(map), MapLocalFile(GameFolderPath(), map), kNotifyEntries[row - 1]);
   // A window without a task could never close: no wait here on the UI
@@ -88,14 +90,12 @@ bool StartedOnTick(MapDownloadState& state) {
 
 }  // namespace
 
-void OnDownloadTimerTick(int row) {
+void OnDownloadTimerTick(int row, const DownloadWindow& window) {
   MapDownloadState& state = MapDownloadRow(row);
-  kit::Window* window = state.window;
-  if (!window || !state.object) return;
+  if (!state.window || !state.object) return;
   if (state.startTicksLeft > 0 && !StartedOnTick(state)) return;
-  window->Get<kit::Label>("标签EX1"_gbk).SetText(SpeedCaption(GetDownloadSpeed(*state.object)));
-  window->Get<kit::Progressbar>("进度条EX1"_gbk)
-      .SetPosition(ProgressPercent(GetDownloadedBytes(*state.object), state.totalSize.load()));
+  window.speed.SetText(SpeedCaption(GetDownloadSpeed(*state.object)));
+  window.bar.SetPosition(ProgressPercent(GetDownloadedBytes(*state.object), state.totalSize.load()));
 }
 
 bool OnDownloadWindowCanClose() {

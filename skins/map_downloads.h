@@ -12,6 +12,7 @@
 namespace kit {
 class Window;
 }
+struct DownloadWindow;
 
 struct MapDownloadState {
   std::unique_ptr<DownloadObject> object;  // built without a task
@@ -44,7 +45,7 @@ void DestroyDownloadParams(int row);
 // and starts its task (or, while the row's previous task is still letting go
 // of the object, leaves the start to the window's timer).
 void OnDownloadWindowCreated(int row, kit::Window& window);
-void OnDownloadTimerTick(int row);
+void OnDownloadTimerTick(int row, const DownloadWindow& window);
 bool OnDownloadWindowCanClose();
 // What the component's notifier entry of row `row` hands on.
 int32_t OnDownloadNotify(int row, int32_t code, int32_t connection, int32_t value, int32_t extra, int32_t task);

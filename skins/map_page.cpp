@@ -20,16 +20,14 @@
 
 namespace {
 
-kit::Window* page = nullptr;
-
-void OnMapSkinListSelect() {
-  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3"_gbk).CurrentIndex());
+void OnMapSkinListSelect(const MapPage& page) {
+  const MapSkinEntry* map = MapSkinAt(page.mapList.CurrentIndex());
   if (!map) return;
-  page->Get<kit::Picture>("图片框EX2"_gbk).SetPicture(EmbeddedBlob(map->preview));
+  page.preview.SetPicture(EmbeddedBlob(map->preview));
 }
 
-void OnApplyMapButtonClick() {
-  const MapSkinEntry* map = MapSkinAt(page->Get<kit::Listbox>("列表框EX3"_gbk).CurrentIndex());
+void OnApplyMapButtonClick(const MapPage& page) {
+  const MapSkinEntry* map = MapSkinAt(page.mapList.CurrentIndex());
   if (!map) return;
   const int row = map->index;
   // Modal: returns once the download window is gone.
@@ -51,9 +49,8 @@ void OnRestoreMapButtonClick() {
 
 }  // namespace
 
-void BindMapPage(kit::Window& mainWindow) {
-  page = &mainWindow;
-  mainWindow.Get<kit::Listbox>("列表框EX3"_gbk).onItemChosen = OnMapSkinListSelect;
-  mainWindow.Get<kit::Superbutton>("修改"_gbk).onClick = OnApplyMapButtonClick;
-  mainWindow.Get<kit::Superbutton>("恢复"_gbk).onClick = OnRestoreMapButtonClick;
+void BindMapPage(const MapPage& page) {
+  page.mapList.onItemChosen = [page] { OnMapSkinListSelect(page); };
+  page.apply.onClick = [page] { OnApplyMapButtonClick(page); };
+  page.restore.onClick = OnRestoreMapButtonClick;
 }

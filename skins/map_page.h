@@ -1,9 +1,6 @@
 // The map skin page's handlers on the main window.
 #pragma once
-
-namespace kit {
-class Window;
-}
+#include "skins/map_page_layout.h"
 
 // Binds the page's handlers; called once by the main window's start-up.
-void BindMapPage(kit::Window& mainWindow);
+void BindMapPage(const MapPage& page);

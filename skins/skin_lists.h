@@ -1,9 +1,7 @@
-// The two skin lists: the nine HUD skins in 列表框EX1 and the five maps in
-// 列表框EX3, filled once by the main window's start-up, nothing selected.
+// The two skin lists: the nine HUD skins and the five maps, filled once by
+// the main window's start-up, nothing selected.
 #pragma once
+#include "skins/hud_page_layout.h"
+#include "skins/map_page_layout.h"
 
-namespace kit {
-class Window;
-}
-
-void FillSkinLists(kit::Window& mainWindow);
+void FillSkinLists(const HudPage& hud, const MapPage& map);

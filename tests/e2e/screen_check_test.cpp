@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,9 +122,12 @@ TEST(ScreenCheck, APictureOfManyColoursPassesWhileThePlainPageFails) {
 using herotest::KeldraTest;
 using ScreenCheckOnKeldra = KeldraTest;
 
+// The controls that failed, in name order: the check's own order is the
+// page's and says nothing here.
 std::vector<std::string> Failing(const std::vector<std::string>& failures) {
   std::vector<std::string> controls;
   for (const std::string& f : failures) controls.push_back(f.substr(0, f.find(':')));
+  std::sort(controls.begin(), controls.end());
   return controls;
 }
 

@@ -12,8 +12,12 @@
 #include "platform/runtime/runtime.h"
 #include "platform/kit/kit.h"
 #include "platform/gbk_literal.h"
+#include "script/script_page_layout.h"
 
 namespace {
+
+constexpr std::string_view kStartKeyBoxName = script_page::kStartKeyBox.text;
+constexpr std::string_view kSkillKeyBoxName = script_page::kSkillKeyBox.text;
 
 bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
   const int64_t start = rt::CounterNow();
@@ -42,11 +46,13 @@ class KeyBoxes : public ::testing::Test {
     layout.h = 200;
     layout.controls = {
         {kit::Kind::Label, "标签EX1"_gbk, 20, 20, 80, 24, "启动热键"_gbk},
-        {kit::Kind::Editbox, kStartKeyBoxName, 110, 20, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
+        {kit::Kind::Editbox, std::string(kStartKeyBoxName), 110, 20, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
         {kit::Kind::Label, "标签EX2"_gbk, 20, 60, 80, 24, "技能热键"_gbk},
-        {kit::Kind::Editbox, kSkillKeyBoxName, 110, 60, 150, 24, "Q", "", kit::kKeyCapture},
+        {kit::Kind::Editbox, std::string(kSkillKeyBoxName), 110, 60, 150, 24, "Q", "", kit::kKeyCapture},
     };
-    window_ = kit::CreateWindowFromSpec(layout, [](kit::Window& w) { BindScriptKeyBoxes(w); });
+    window_ = kit::CreateWindowFromSpec(layout, [](kit::Window& w) {
+      BindScriptKeyBoxes(w.Get<kit::Editbox>(kStartKeyBoxName), w.Get<kit::Editbox>(kSkillKeyBoxName));
+    });
     ASSERT_NE(window_, nullptr);
     ShowWindow(window_->Handle(), SW_SHOW);
     SetForegroundWindow(window_->Handle());
@@ -58,7 +64,7 @@ class KeyBoxes : public ::testing::Test {
     rt::DelayWithEvents(50);
   }
 
-  kit::Editbox& Box(const char* name) { return window_->Get<kit::Editbox>(name); }
+  kit::Editbox& Box(std::string_view name) { return window_->Get<kit::Editbox>(name); }
 
   bool FocusOn(kit::Editbox& box) {
     SetForegroundWindow(window_->Handle());
@@ -117,13 +123,13 @@ TEST(KeyBoxHandlers, WriteTheBoxTheyBelongTo) {
   layout.w = 300;
   layout.h = 150;
   layout.controls = {
-      {kit::Kind::Editbox, kStartKeyBoxName, 10, 10, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
-      {kit::Kind::Editbox, kSkillKeyBoxName, 10, 50, 150, 24, "Q", "", kit::kKeyCapture},
+      {kit::Kind::Editbox, std::string(kStartKeyBoxName), 10, 10, 150, 24, "空格键"_gbk, "", kit::kKeyCapture},
+      {kit::Kind::Editbox, std::string(kSkillKeyBoxName), 10, 50, 150, 24, "Q", "", kit::kKeyCapture},
   };
   kit::Window* w = kit::CreateWindowFromSpec(layout, nullptr);
   ASSERT_NE(w, nullptr);
-  OnStartKeyBoxKeyDown(*w, 113, 0);
-  OnSkillKeyBoxKeyDown(*w, 16, 1);
+  OnStartKeyBoxKeyDown(w->Get<kit::Editbox>(kStartKeyBoxName), 113, 0);
+  OnSkillKeyBoxKeyDown(w->Get<kit::Editbox>(kSkillKeyBoxName), 16, 1);
   EXPECT_EQ(w->Get<kit::Editbox>(kStartKeyBoxName).Text(), "F2");
   EXPECT_EQ(w->Get<kit::Editbox>(kSkillKeyBoxName).Text(), "");
   DestroyWindow(w->Handle());

@@ -12,27 +12,25 @@ namespace {
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(ScriptFile, AddLineRowsFollowThePage) {
-  // Four rows, one per button and source box; the start line goes to 按键
-  // and replaces it, the command lines are appended to the editor with CR LF.
-  std::set<std::string_view> buttons, sources;
-  for (const AddLineRow& row : AddLineRows()) {
-    buttons.insert(row.button);
-    sources.insert(row.source);
-    EXPECT_EQ(row.replacesTarget, row.target == kStartLineBox) << row.button;
-    EXPECT_EQ(row.lineEnd, row.target == kEditorBox ? "\r\n" : "") << row.button;
-    EXPECT_EQ(AddLineRowOf(row.button), &row);
+  // Four rows: the start line replaces its box and has no line end; the
+  // three command lines are appended to the editor, each ending in CR LF.
+  ASSERT_EQ(AddLineRows().size(), size_t{kAddLineRowCount});
+  std::set<std::string_view> words;
+  for (size_t i = 0; i < AddLineRows().size(); ++i) {
+    const AddLineRow& row = AddLineRows()[i];
+    words.insert(row.word);
+    EXPECT_EQ(row.replacesTarget, i == kStartLineRow) << i;
+    EXPECT_EQ(row.lineEnd, row.replacesTarget ? "" : "\r\n") << i;
   }
-  EXPECT_EQ(buttons.size(), 4u);
-  EXPECT_EQ(sources.size(), 4u);
-  EXPECT_EQ(AddLineRowOf("按钮EX12"_gbk), nullptr);
+  EXPECT_EQ(words.size(), 4u);
   // The lines, byte for byte, from the layout's initial box texts.
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX8"_gbk), "空格键"_gbk),
-            "\xC6\xF4\xB6\xAF\xC8\xC8\xBC\xFC\x28\xBF\xD5\xB8\xF1\xBC\xFC\x29");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX9"_gbk), "Q"), "\xB0\xB4\xBC\xFC(Q)\r\n");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX10"_gbk), "左键"_gbk), "\xCA\xF3\xB1\xEA(" + std::string("左键"_gbk) + ")\r\n");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX11"_gbk), "100"), "\xD1\xD3\xCA\xB1(100)\r\n");
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX9"_gbk), ""), "按键()\r\n"_gbk);  // neither trimmed nor checked
-  EXPECT_EQ(AddedLineText(*AddLineRowOf("按钮EX11"_gbk), " x "), "延时( x )\r\n"_gbk);
+  auto line = [](AddLineRowIndex row, std::string_view source) { return AddedLineText(AddLineRows()[row], source); };
+  EXPECT_EQ(line(kStartLineRow, "空格键"_gbk), "\xC6\xF4\xB6\xAF\xC8\xC8\xBC\xFC\x28\xBF\xD5\xB8\xF1\xBC\xFC\x29");
+  EXPECT_EQ(line(kKeyLineRow, "Q"), "\xB0\xB4\xBC\xFC(Q)\r\n");
+  EXPECT_EQ(line(kMouseLineRow, "左键"_gbk), "\xCA\xF3\xB1\xEA(" + std::string("左键"_gbk) + ")\r\n");
+  EXPECT_EQ(line(kDelayLineRow, "100"), "\xD1\xD3\xCA\xB1(100)\r\n");
+  EXPECT_EQ(line(kKeyLineRow, ""), "按键()\r\n"_gbk);  // neither trimmed nor checked
+  EXPECT_EQ(line(kDelayLineRow, " x "), "延时( x )\r\n"_gbk);
 }
 
 TEST(ScriptFile, CountingAndRemovingLines) {

@@ -11,7 +11,6 @@
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
 #include "script/command_interpreter.h"
-#include "script/key_boxes.h"
 #include "script/script_page.h"
 #include "script/script_runner.h"
 #include "shell/main_window_layout.h"
@@ -24,10 +23,7 @@ class ScriptSwitch : public ::testing::Test {
   void SetUp() override {
     ConstructHotkeyTable();
     ConstructScriptInterpreter();
-    window_ = kit::CreateWindowFromSpec(MainWindowLayout(), [](kit::Window& w) {
-      BindScriptKeyBoxes(w);
-      BindScriptPage(w);
-    });
+    window_ = kit::CreateWindowFromSpec(MainWindowLayout(), [](kit::Window& w) { BindScriptPage(ScriptPage::In(w)); });
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {
@@ -41,7 +37,7 @@ class ScriptSwitch : public ::testing::Test {
   void Check(bool on) {
     auto& box = window_->Get<kit::Choicebox>("是否开启"_gbk);
     box.SetChecked(on);
-    OnScriptSwitchClick(*window_);  // what the click runs, the state already changed
+    OnScriptSwitchClick(ScriptPage::In(*window_));  // what the click runs, the state already changed
   }
 
   kit::Window* window_ = nullptr;

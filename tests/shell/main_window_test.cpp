@@ -135,15 +135,15 @@ TEST_F(MainWindowTest, TheLineLeavesTheFrameAfter1295TicksThen1065APass) {
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
     return r.left;
   };
-  for (int tick = 1; tick < 1295; ++tick) OnMarqueeTimerTick(*window_);
+  for (int tick = 1; tick < 1295; ++tick) OnMarqueeTimerTick(HomePage::In(*window_));
   EXPECT_EQ(line.Left(), -764);
   EXPECT_EQ(shownLeft(), -764);  // where the player sees it, within the frame
-  OnMarqueeTimerTick(*window_);
+  OnMarqueeTimerTick(HomePage::In(*window_));
   EXPECT_EQ(line.Left(), 300);
   EXPECT_EQ(shownLeft(), 300);
-  for (int tick = 1; tick < 1065; ++tick) OnMarqueeTimerTick(*window_);
+  for (int tick = 1; tick < 1065; ++tick) OnMarqueeTimerTick(HomePage::In(*window_));
   EXPECT_EQ(line.Left(), -764);
-  OnMarqueeTimerTick(*window_);
+  OnMarqueeTimerTick(HomePage::In(*window_));
   EXPECT_EQ(line.Left(), 300);
 }
 
