@@ -404,7 +404,8 @@ inline constexpr wchar_t kWindowReadyProperty[] = L"Keldra.Kit.WindowReady";
 // The kit's message box: built on the calling thread (any thread), with every
 // other visible top-level window of the process disabled while it is shown;
 // it runs its own loop on that thread and returns the button pressed (IDOK
-// ...). style as MessageBox (64 = information icon).
+// ...). style as MessageBox (64 = information icon). It is the program's one
+// box (rt::ShowMessageBox), modal for the whole program.
 int KitMessageBox(std::string_view text, unsigned style, std::string_view title);
 
 // Ends the program with the system's fatal-error box naming the control:

@@ -185,14 +185,6 @@ void DrawFrame(HDC dc, const RECT& place);
 HWND CreateChildWindow(Control* control, HWND parent, int id, const ControlSpec& layout, const wchar_t* className,
                        DWORD style, DWORD exStyle, const std::wstring& text, bool visible, bool disabled);
 
-// Modality shared by the message box and modal windows: disables every
-// visible, enabled top-level window of this process except `except`, counting
-// nested disables, so that a window is enabled again only when the last box
-// or modal window that disabled it has gone. Gives what it counted, to be
-// handed back to EnableWindowsAgain exactly once.
-std::vector<HWND> DisableOtherWindows(HWND except);
-void EnableWindowsAgain(const std::vector<HWND>& windows);
-
 // The object a kit window class keeps for its window: taken from the
 // creation parameters on WM_NCCREATE, read from the window's user data after.
 template <typename T>

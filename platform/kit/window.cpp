@@ -175,6 +175,13 @@ Control* Window::Find(std::string_view name) const {
   return nullptr;
 }
 
+void MissingControl(std::string_view name) {
+  // The name is GBK: converted here, not by the system's code page.
+  const std::wstring text = L"kit: no control " + GbkToWide(name) + L" of that kind";
+  FatalAppExitW(0, text.c_str());
+  ExitProcess(3);  // not reached: FatalAppExit does not return
+}
+
 Window* CreateWindowFromSpec(const WindowSpec& layout, const std::function<void(Window&)>& onCreated) {
   return WindowFactory::Create(layout, onCreated);
 }

@@ -46,6 +46,7 @@ void EndOnRuntimeError();
 
 // --- messages ------------------------------------------------------------
 // The run time's plain box, task-modal; caption "信息：" when none is given.
+// The program's one box (message_box.h), modal for the calling thread only.
 int RuntimeMessageBox(std::string_view text, unsigned style = 0,
                       std::optional<std::string_view> caption = std::nullopt);
 

@@ -8,6 +8,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_internal.h"
+#include "platform/runtime/message_box.h"
 #include "platform/runtime/runtime.h"
 #include "platform/gbk_literal.h"
 
@@ -104,11 +105,11 @@ bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Win
     void Release() {
       if (released) return;
       released = true;
-      kit::EnableWindowsAgain(disabled);
+      rt::EnableWindowsAgain(disabled);
     }
   };
   auto modality = std::make_shared<Modality>();
-  modality->disabled = kit::DisableOtherWindows(window->Handle());
+  modality->disabled = rt::DisableOtherWindows(window->Handle());
   kit::WindowFactory::AddBeforeDestroy(*window, [modality] { modality->Release(); });
 
   Show(*window);
