@@ -80,14 +80,18 @@ LRESULT Control::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void Control::Commit(unsigned what) {
-  HWND top = owner_.Handle();
-  if (!top) return;  // the window is gone: the state is kept, nothing shows it
+  if (!owner_.Alive()) return;  // the window is gone: the state is kept, nothing shows it
   if (OnUiThread()) {
     ApplyStates(what);
     StatesShown(*this, what);
-  } else {
-    PostMessageW(top, kMsgApply, static_cast<WPARAM>(id_), static_cast<LPARAM>(what));
+    return;
   }
+  // Shown by the window's thread, in the order written; dropped if the
+  // window goes first.
+  PostToWindow(owner_, [this, what] {
+    ApplyStates(what);
+    StatesShown(*this, what);
+  });
 }
 
 HWND Control::CreateNative(HWND) { return nullptr; }

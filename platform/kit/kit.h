@@ -368,6 +368,14 @@ class Window {
   std::unique_ptr<Internals> internals_;
 };
 
+// The one way to hand work to a window's (UI) thread (platform/runtime/
+// tasks.h): from any thread, the window's own included, the task runs later
+// on that thread, from its message loop, after what was posted to the window
+// before it; tasks run in the order posted. False, the task freed and never
+// run, when the window is gone; the tasks still queued when it goes are
+// freed too. A task that throws is a run-time error.
+bool PostToWindow(Window& window, std::function<void()> task);
+
 // Makes the kit ready (window classes, colours, fonts); once per process.
 // Creating the first window calls it; calling it again does nothing.
 void InitKit();

@@ -48,10 +48,6 @@ std::unique_ptr<Control> MakeControl(Window& window, const ControlSpec& layout, 
 // IDOK/IDCANCEL); controls_[id - kFirstId] is the control.
 constexpr int kFirstId = kFirstControlId;
 
-// Private messages of the kit's top-level window.
-constexpr UINT kMsgApply = WM_APP + 0x4B0;    // wParam control id, lParam state bits
-constexpr UINT kMsgDestroy = WM_APP + 0x4B1;  // destroy without asking onCanClose
-
 // State bits for Commit/Apply.
 enum StateBit : unsigned {
   kStateVisible = 1u << 0,
@@ -170,7 +166,8 @@ class WindowFactory {
   // window and its frames; false when the message is not the kit's.
   static bool ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   static LRESULT TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static void ApplyPosted(Window& window, int id, unsigned what);
+  // Destroys the window without asking onCanClose; nothing once it is gone.
+  static void Destroy(Window& window);
   static void WindowGone(Window& window);
   static void RunBeforeDestroy(Window& window);
 };

@@ -9,6 +9,7 @@
 #include "platform/kit/kit_internal.h"
 #include "platform/kit/selected_object.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/tasks.h"
 #include "platform/runtime/unique_handle.h"
 
 namespace kit {
@@ -273,11 +274,15 @@ void WindowFactory::WindowGone(Window& window) {
   Fire(window.onDestroyed);
 }
 
-void WindowFactory::ApplyPosted(Window& window, int id, unsigned what) {
-  Control* c = ControlById(window, id);
-  if (!c || !window.Alive()) return;
-  c->ApplyStates(what);
-  StatesShown(*c, what);
+void WindowFactory::Destroy(Window& window) {
+  HWND hwnd = window.Handle();
+  if (!hwnd) return;
+  RunBeforeDestroy(window);
+  DestroyWindow(hwnd);
+}
+
+bool PostToWindow(Window& window, std::function<void()> task) {
+  return rt::PostToWindow(window.Handle(), std::move(task));
 }
 
 // --- dispatch ---------------------------------------------------------------
@@ -309,12 +314,8 @@ bool WindowFactory::ControlMessage(Window& window, UINT msg, WPARAM wp, LPARAM l
 
 LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case kMsgApply:
-      ApplyPosted(window, static_cast<int>(wp), static_cast<unsigned>(lp));
-      return 0;
-    case kMsgDestroy:
-      RunBeforeDestroy(window);
-      DestroyWindow(hwnd);
+    case rt::kMsgRunTask:
+      rt::RunNextTask(hwnd);
       return 0;
     case WM_CLOSE: {
       if (window.onCanClose) {
@@ -328,14 +329,14 @@ LRESULT WindowFactory::TopLevelMessage(Window& window, HWND hwnd, UINT msg, WPAR
         }
         if (!ok) return 0;
       }
-      RunBeforeDestroy(window);
-      DestroyWindow(hwnd);
+      Destroy(window);
       return 0;
     }
     case WM_DESTROY:
       RunBeforeDestroy(window);
       return 0;
     case WM_NCDESTROY:
+      rt::CloseTaskQueue(hwnd);  // what was still queued for the window is dropped
       WindowGone(window);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       return 0;
@@ -432,6 +433,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       std::lock_guard lock(StateLock());
       window->Kit().hwnd = hwnd;
     }
+    rt::OpenTaskQueue(hwnd);
   }
   auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, msg, wp, lp);

@@ -182,7 +182,8 @@ bool DelayWithEvents(int milliseconds, const std::function<bool()>& stillWanted)
 // between two of them is handled between them. A task still queued when the
 // program ends does not run. For work that belongs on this thread and that
 // the player need not wait for. A task that throws is a run-time error
-// (EndOnRuntimeError).
+// (EndOnRuntimeError). The same queue and drain as a window's tasks
+// (tasks.h), with idle timing.
 void RunWhenIdle(std::function<void()> task);
 // A new thread runs the routine; its handle is closed at once. False for a
 // null routine or when no thread could be made. A routine that throws is a

@@ -129,9 +129,9 @@ bool LoadWindow(const kit::WindowSpec& layout, const std::function<void(kit::Win
 }
 
 void DestroyWindowUnit(kit::Window* window) {
-  if (!window) return;
-  HWND hwnd = window->Handle();
-  if (hwnd) PostMessageW(hwnd, kit::kMsgDestroy, 0, 0);
+  // Later, by the window's own loop, even when asked on its own thread;
+  // nothing for a window already gone.
+  if (window) kit::PostToWindow(*window, [window] { kit::WindowFactory::Destroy(*window); });
 }
 
 }  // namespace rt
