@@ -167,7 +167,8 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   std::vector<Change> pictures;
   std::vector<int> frameIndexes;
   int firstLeft = lineLeft(), lowest = firstLeft, afterJump = 0;
-  double jumpMs = 0, lastAnswered = 0;
+  const double firstRead = msSince(started);
+  double jumpMs = 0, jumpGapMs = 0, previousRead = firstRead, lastAnswered = 0;
   for (int previous = firstLeft; msSince(shown) < 60000;) {
     if (pictures.size() >= 5 && afterJump != 0) break;
     const double asked = msSince(started);
@@ -185,12 +186,15 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
     lastAnswered = asked;
     if (frames == 119 && frameIndexes.size() < 200) frameIndexes.push_back(driver::PictureCurrentFrame(main, "zuo1"));
     int left = lineLeft();
+    const double read = msSince(started);
     if (left > previous && afterJump == 0) {
       afterJump = left;
       jumpMs = msSince(shown);
+      jumpGapMs = read - previousRead;
     }
     if (afterJump == 0) lowest = std::min(lowest, left);
     previous = left;
+    previousRead = read;
     Sleep(10);
   }
   testing::Message seen;
@@ -208,17 +212,21 @@ TEST(Startup, TheHomePicturesAlternateEvery2500MsAndTheLineScrollsThroughItsFram
   std::sort(frameIndexes.begin(), frameIndexes.end());
   EXPECT_GT(std::unique(frameIndexes.begin(), frameIndexes.end()) - frameIndexes.begin(), 10);
 
-  // The line leaves at -765 and comes back at 300, one pixel a tick: the
-  // first pass of 1295 ticks takes about 13 s, and never less than about
-  // 11 s (Wine delivers the 10 ms timer no sooner than 8.5 ms), however
-  // slowly a loaded machine delivers them.
+  // The line starts at 530, leaves at -765 and comes back at 300, one pixel
+  // a tick: the first pass of 1295 ticks takes about 13 s, and never less
+  // than about 11 s (Wine delivers the 10 ms timer no sooner than 8.5 ms),
+  // however slowly a loaded machine delivers them. So a reading is at most
+  // that many ticks past a point the line went through since the reading
+  // before: readings about 10 ms apart see the start and both ends of the
+  // pass closely, and slower ones are allowed what their gap allows.
+  auto ticksWithin = [](double ms) { return std::max(ms, 0.0) / 8.5 + 3; };
   EXPECT_LE(firstLeft, 530);
-  EXPECT_GT(firstLeft, 400);
+  EXPECT_LT(530 - firstLeft, std::max(130.0, ticksWithin(firstRead))) << firstRead << " ms after the start";
   ASSERT_NE(afterJump, 0) << "the line never came back";
   EXPECT_GE(lowest, -765);
-  EXPECT_LE(lowest, -745);  // sampled every ~10 ms
+  EXPECT_LE(lowest + 764, std::max(19.0, ticksWithin(jumpGapMs))) << jumpGapMs << " ms between the readings";
   EXPECT_LE(afterJump, 300);
-  EXPECT_GE(afterJump, 280);
+  EXPECT_LE(300 - afterJump, std::max(20.0, ticksWithin(jumpGapMs))) << jumpGapMs << " ms between the readings";
   EXPECT_GT(jumpMs, 1295 * 8.5 - 500);  // a few ticks may come before the window is found
   Close(keldra, main);
 }
