@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "data/blobs.h"
+#include "platform/gbk.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/window_loading.h"
 #include "shell/globals.h"
@@ -145,6 +149,91 @@ TEST_F(MainWindowTest, TheLineLeavesTheFrameAfter1295TicksThen1065APass) {
   EXPECT_EQ(line.Left(), -764);
   OnMarqueeTimerTick(HomePage::In(*window_));
   EXPECT_EQ(line.Left(), 300);
+}
+
+// Every page finds its controls once, when the main window is created: a
+// control its page names but the layout lacks, or holds as another kind,
+// ends the program there with the kit's fatal box naming it, not on the
+// first click that needs it. One case per page home.
+using MainWindowDeathTest = MainWindowTest;
+
+struct MissingCase {
+  const char* page;
+  const char* control;  // GBK
+  bool otherKind;       // kept, as a label, instead of removed
+};
+
+const MissingCase kMissingCases[] = {
+    {"home", "时钟2"_gbk, false},
+    {"game-folder row", "编辑框EX1"_gbk, false},
+    {"HUD", "ZIP压缩1"_gbk, false},
+    {"map", "恢复"_gbk, true},
+    {"hero list", "列表框EX2"_gbk, true},
+    {"hero option", "蛇女秒杀"_gbk, false},
+    {"script", "通用对话框_脚本"_gbk, false},
+    {"about, through page switching", "标签EX40"_gbk, false},
+    {"page buttons", "版权介绍"_gbk, false},
+};
+
+// In the dying process: a thread waits for the fatal box, notes on stderr
+// whether it names the control, and presses OK; without a box within 20 s
+// it ends the process with code 98.
+void AnswerFatalBox(const std::string& control) {
+  std::thread([control] {
+    const std::wstring expected = L"kit: no control " + GbkToWide(control) + L" of that kind";
+    for (int waited = 0; waited < 20000; waited += 50) {
+      HWND box = nullptr;
+      EnumWindows(
+          [](HWND hwnd, LPARAM found) {
+            wchar_t className[16] = {};
+            GetClassNameW(hwnd, className, 16);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            if (pid != GetCurrentProcessId() || std::wstring(className) != L"#32770" || !IsWindowVisible(hwnd)) {
+              return TRUE;
+            }
+            *reinterpret_cast<HWND*>(found) = hwnd;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      if (box) {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 256);
+        std::fprintf(stderr, expected == text ? "named;" : "other box;");
+        std::fflush(stderr);
+        SendMessageTimeoutW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 1000, nullptr);
+        return;
+      }
+      Sleep(50);
+    }
+    std::fprintf(stderr, "no box;");
+    std::fflush(stderr);
+    ExitProcess(98);
+  }).detach();
+}
+
+TEST_F(MainWindowDeathTest, AControlAPageNamesButTheLayoutLacksEndsTheStartUpNamingIt) {
+  ASSERT_TRUE(driver::SetInstallPath(std::nullopt));
+  for (const MissingCase& c : kMissingCases) {
+    SCOPED_TRACE(c.page);
+    kit::WindowSpec layout = MainWindowLayout();
+    auto row = std::find_if(layout.controls.begin(), layout.controls.end(),
+                            [&](const kit::ControlSpec& each) { return each.name == c.control; });
+    ASSERT_NE(row, layout.controls.end());
+    if (c.otherKind) {
+      row->kind = kit::Kind::Label;
+    } else {
+      layout.controls.erase(row);
+    }
+    EXPECT_EXIT(
+        {
+          AnswerFatalBox(c.control);
+          rt::LoadStartWindow(layout, OnMainWindowCreated);
+          std::fprintf(stderr, "started;");
+          std::exit(99);
+        },
+        [](int code) { return code != 99; }, "^named;$");
+  }
 }
 
 }  // namespace
