@@ -122,7 +122,7 @@ HWND Label::CreateNative(HWND parent) {
 // A left-aligned text, as the system's static control paints one: filled
 // with the window's background, the text opaque over it, grey while the
 // label is disabled. Its window paints the same way the text it holds.
-void Label::PaintText(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const {
+void Label::Draw(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const {
   FillRect(dc, &place, BackBrush());
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, kBackColor);
@@ -134,7 +134,7 @@ void Label::PaintText(HDC dc, const RECT& place, const std::wstring& text, bool 
 }
 
 bool Label::DrawWithoutWindow(HDC dc, const RECT& place) const {
-  if (dc) PaintText(dc, place, GbkToWide(Text()), Disabled());
+  if (dc) Draw(dc, place, GbkToWide(Text()), Disabled());
   return true;
 }
 
@@ -241,7 +241,7 @@ void Superbutton::Apply(unsigned what) {
 }
 
 bool Superbutton::DrawWithoutWindow(HDC dc, const RECT& place) const {
-  if (dc) PaintFace(dc, place, false, Disabled());
+  if (dc) Draw(dc, place, false, Disabled());
   return true;
 }
 
@@ -249,7 +249,7 @@ void Superbutton::OnCommand(int code) {
   if (code == BN_CLICKED && !applying_) Fire(onClick);
 }
 
-void Superbutton::PaintFace(HDC dc, const RECT& place, bool pressed, bool disabled) const {
+void Superbutton::Draw(HDC dc, const RECT& place, bool pressed, bool disabled) const {
   bool selected = SelectedLook();
   COLORREF fill, border, text;
   if (disabled) {
@@ -405,8 +405,16 @@ HWND Shapeframe::CreateNative(HWND parent) {
   return CreateChildWindow(this, parent, id_, layout_, kFrameClass, WS_CLIPCHILDREN, 0, L"", visible_, disabled_);
 }
 
+void Shapeframe::Draw(HDC dc, const RECT& place) const {
+  FillRect(dc, &place, BackBrush());
+  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrameBorderColor));
+  SelectedObject selectedPen(dc, pen.Get());
+  SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
+  RoundRect(dc, place.left, place.top, place.right, place.bottom, 8, 8);
+}
+
 bool Shapeframe::DrawWithoutWindow(HDC dc, const RECT& place) const {
-  if (dc) DrawFrame(dc, place);
+  if (dc) Draw(dc, place);
   return true;
 }
 
@@ -418,7 +426,7 @@ LRESULT Shapeframe::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     case WM_PAINT: {
       const PaintScope paint(hwnd);
-      DrawFrame(paint.Dc(), paint.Client());
+      Draw(paint.Dc(), paint.Client());
       return 0;
     }
   }

@@ -80,7 +80,7 @@ LRESULT Label::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
       text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())))));
       const PaintScope paint(hwnd);
-      PaintText(paint.Dc(), paint.Client(), text, !IsWindowEnabled(hwnd));
+      Draw(paint.Dc(), paint.Client(), text, !IsWindowEnabled(hwnd));
       return 0;
     }
     case WM_SETTEXT:
@@ -106,7 +106,7 @@ LRESULT Superbutton::WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     case WM_PAINT:
       PaintBuffered(hwnd, [&](HDC dc, const RECT& rc) {
-        PaintFace(dc, rc, state.pressedLook, !IsWindowEnabled(hwnd));
+        Draw(dc, rc, state.pressedLook, !IsWindowEnabled(hwnd));
       });
       return 0;
     case WM_LBUTTONDOWN:

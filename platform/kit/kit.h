@@ -70,7 +70,8 @@ class Control {
   // Draws the control into `place` of `dc` as its Win32 window would show
   // it, for its window's first view before the control's window exists;
   // false, drawing nothing, for a kind the kit does not draw so. With a null
-  // dc it only tells which.
+  // dc it only tells which. A kind that draws so has one routine for its
+  // look, Draw, which its own window paints with too.
   virtual bool DrawWithoutWindow(HDC dc, const RECT& place) const { return false; }
   // A message to the control's window: the kit's own window classes send
   // theirs here, and so does the edit box's subclass. Each kind with a
@@ -123,7 +124,9 @@ class Label : public Control {
   void Apply(unsigned what) override;
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
-  void PaintText(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const;
+  // The text filling `place`, as its window shows it (the window's own
+  // text and enabled state there, the kit's states in the first view).
+  void Draw(HDC dc, const RECT& place, const std::wstring& text, bool disabled) const;
   std::string text_;
   int left_;
 };
@@ -176,7 +179,7 @@ class Superbutton : public Control {
   LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
   // The button's face filling `place`, as its window shows it; its window
   // paints with this too.
-  void PaintFace(HDC dc, const RECT& place, bool pressed, bool disabled) const;
+  void Draw(HDC dc, const RECT& place, bool pressed, bool disabled) const;
   bool selected_;
   // Whether the mouse or the space bar holds the button down, and whether it
   // shows pressed (UI thread).
@@ -266,6 +269,9 @@ class Shapeframe : public Control {
   bool DrawWithoutWindow(HDC dc, const RECT& place) const override;
   // Its children's notifications go to the window's dispatch.
   LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
+  // The frame's face (background and rounded border) filling `place`; its
+  // window paints with this too.
+  void Draw(HDC dc, const RECT& place) const;
 };
 
 class Listbox : public Control {

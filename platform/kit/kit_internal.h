@@ -172,9 +172,6 @@ class WindowFactory {
   static void RunBeforeDestroy(Window& window);
 };
 
-// A frame's face (background and rounded border) filling `place`.
-void DrawFrame(HDC dc, const RECT& place);
-
 // Creates a kit control's Win32 child window with the kit's font; the
 // control's visible and disabled states become WS_VISIBLE and WS_DISABLED.
 // lpCreateParams is the control, for the kit's own classes. A class not the

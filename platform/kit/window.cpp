@@ -123,14 +123,6 @@ Control* ControlById(const Window& window, int id) {
 
 }  // namespace
 
-void DrawFrame(HDC dc, const RECT& place) {
-  FillRect(dc, &place, BackBrush());
-  rt::UniqueGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, kFrameBorderColor));
-  SelectedObject selectedPen(dc, pen.Get());
-  SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
-  RoundRect(dc, place.left, place.top, place.right, place.bottom, 8, 8);
-}
-
 namespace {
 const wchar_t* const kKitClasses[] = {kFrameClass, kPictureClass, kLabelClass, kButtonClass};
 }  // namespace
