@@ -1,5 +1,5 @@
 // The check before extraction writes anything: every entry of the archive
-// looked at, and where each one goes (see zip_extract.h for what is refused).
+// looked at, and where each one goes (zip_extract.h says what is refused).
 #pragma once
 #include <unzip.h>
 
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/zip/zip_extract.h"
 #include "platform/zip/zip_files.h"
+#include "platform/zip/zip_outcome.h"
 #include "platform/zip/zip_source.h"
 
 namespace zip {
@@ -27,8 +27,6 @@ struct Planned {
   uint64_t dataStart = 0;  // in the archive
   files::Timestamp time{};
 };
-
-Outcome Stop(Failure failure, std::string entry = {}, int written = 0);
 
 // The entries of an opened archive in archive order, or why it must not be
 // extracted into `folder`.
