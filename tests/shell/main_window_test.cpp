@@ -175,6 +175,17 @@ const MissingCase kMissingCases[] = {
     {"page buttons", "版权介绍"_gbk, false},
 };
 
+// A visible dialog box of this process, into *found.
+BOOL CALLBACK FindOwnBox(HWND hwnd, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(hwnd, className, 16);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != GetCurrentProcessId() || std::wstring(className) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
 // In the dying process: a thread waits for the fatal box, notes on stderr
 // whether it names the control, and presses OK; without a box within 20 s
 // it ends the process with code 98.
@@ -183,19 +194,7 @@ void AnswerFatalBox(const std::string& control) {
     const std::wstring expected = L"kit: no control " + GbkToWide(control) + L" of that kind";
     for (int waited = 0; waited < 20000; waited += 50) {
       HWND box = nullptr;
-      EnumWindows(
-          [](HWND hwnd, LPARAM found) {
-            wchar_t className[16] = {};
-            GetClassNameW(hwnd, className, 16);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(hwnd, &pid);
-            if (pid != GetCurrentProcessId() || std::wstring(className) != L"#32770" || !IsWindowVisible(hwnd)) {
-              return TRUE;
-            }
-            *reinterpret_cast<HWND*>(found) = hwnd;
-            return FALSE;
-          },
-          reinterpret_cast<LPARAM>(&box));
+      EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&box));
       if (box) {
         wchar_t text[256] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 256);
