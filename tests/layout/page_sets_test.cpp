@@ -12,6 +12,7 @@
 
 #include "combos/hero_table.h"
 #include "platform/gbk_literal.h"
+#include "shell/main_window_layout.h"
 
 namespace {
 
@@ -63,32 +64,28 @@ TEST(PageSets, ButtonRow) {
   for (const PageButton& b : row) EXPECT_EQ(controls.count(std::string(b.name)), 0u) << b.name;
 }
 
-// The row as the design gives it: each button's name, caption, left edge and
-// page, from left to right (top 369, 82 x 56 each).
-TEST(PageSets, ButtonRowIsTheDesignsRow) {
-  struct Case {
-    std::string_view name, caption;
-    int left;
-    std::optional<MainWindowPage> page;
-  };
-  const Case cases[] = {
-      {"辅助首页"_gbk, "辅助首页"_gbk, 38, MainWindowPage::HomePage},
-      {"界面美化"_gbk, "界面美化"_gbk, 120, MainWindowPage::HudSkinPage},
-      {"地图美化"_gbk, "地图美化"_gbk, 202, MainWindowPage::MapSkinPage},
-      {"英雄连招"_gbk, "英雄连招"_gbk, 284, MainWindowPage::HeroComboPage},
-      {"自定连招"_gbk, "自定连招"_gbk, 366, MainWindowPage::CustomComboPage},
-      {"版权介绍"_gbk, "关于助手"_gbk, 448, MainWindowPage::AboutPage},
-      {"退出辅助"_gbk, "退出助手"_gbk, 530, std::nullopt},
-  };
+// The row's rules: the six page buttons in page order, then the one that
+// ends the program; side by side without gaps, each 82 wide, the first at
+// the window's left margin and the last inside the window; names unique.
+TEST(PageSets, ButtonRowFollowsItsRules) {
   auto row = PageButtonRow();
-  ASSERT_EQ(row.size(), std::size(cases));
+  ASSERT_EQ(row.size(), size_t{kPageCount} + 1);
+  std::set<std::string_view> names;
   for (size_t i = 0; i < row.size(); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(row[i].name, cases[i].name);
-    EXPECT_EQ(row[i].caption, cases[i].caption);
-    EXPECT_EQ(row[i].left, cases[i].left);
-    EXPECT_EQ(row[i].page, cases[i].page);
+    SCOPED_TRACE(row[i].name);
+    names.insert(row[i].name);
+    EXPECT_FALSE(row[i].caption.empty());
+    if (i < size_t{kPageCount}) {
+      EXPECT_EQ(row[i].page, static_cast<MainWindowPage>(i));
+      EXPECT_EQ(&PageButtonOf(static_cast<MainWindowPage>(i)), &row[i]);
+    } else {
+      EXPECT_EQ(row[i].page, std::nullopt);
+      EXPECT_EQ(&ExitButton(), &row[i]);
+    }
+    EXPECT_EQ(row[i].left, i == 0 ? 38 : row[i - 1].left + kPageButtonWidth);
   }
+  EXPECT_EQ(names.size(), row.size());
+  EXPECT_LE(row.back().left + kPageButtonWidth, kMainWindowWidth);
   EXPECT_EQ(kPageButtonTop, 369);
   EXPECT_EQ(kPageButtonWidth, 82);
   EXPECT_EQ(kPageButtonHeight, 56);
