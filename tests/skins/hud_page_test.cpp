@@ -124,7 +124,9 @@ TEST_F(HudPage, PickingASkinPreviewsIt) {
   ASSERT_NE(picture, nullptr);
   RECT r{};
   GetWindowRect(picture, &r);
-  EXPECT_LT(driver::DistinctColours(r), 8);  // nothing until a skin is picked
+  // Nothing until a skin is picked. Waited for: under load the screen may
+  // still show the home page's picture there for a moment after the switch.
+  EXPECT_TRUE(driver::WaitUntil([&] { return driver::DistinctColours(r) < 8; }, 5000));
   driver::ClickListItem(main_, "列表框EX1"_gbk, 3);
   EXPECT_TRUE(driver::WaitUntil([&] { return driver::DistinctColours(r) > 200; }, 5000));
   driver::SaveScreenshot(driver::ArtifactPath(L"hud_page_preview.png"));
